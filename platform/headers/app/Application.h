@@ -1,0 +1,47 @@
+// The application object: the main thread's message loop, which also serves the display.
+#ifndef _APPLICATION_H
+#define _APPLICATION_H
+
+#include <Looper.h>
+
+class BWindow;
+
+class BApplication : public BLooper {
+public:
+	explicit BApplication(const char* signature);
+	BApplication(const char* signature, status_t* error);
+	virtual ~BApplication();
+
+	status_t InitCheck() const;
+
+	// Runs the loop on the calling thread; returns after a B_QUIT_REQUESTED that QuitRequested
+	// accepts. Windows still open then are quit before Run returns.
+	virtual thread_id Run();
+	virtual void Quit();
+	virtual bool QuitRequested();
+
+	virtual void ReadyToRun();
+	virtual void AboutRequested();
+	virtual void MessageReceived(BMessage* message);
+	virtual void DispatchMessage(BMessage* message, BHandler* handler);
+
+	const char* Signature() const;
+	int32 CountWindows() const;
+	BWindow* WindowAt(int32 index) const;
+
+	bool IsLaunching() const;
+
+protected:
+	virtual bool NextMessage(QueuedMessage* next);
+	virtual void MessageQueued();
+
+private:
+	status_t fInitStatus;
+	char* fSignature;
+	bool fReadyToRunCalled;
+	bool fQuitting;
+};
+
+extern BApplication* be_app;
+
+#endif

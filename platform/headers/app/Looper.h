@@ -1,0 +1,110 @@
+// A looper: a thread with a message queue that dispatches each message to a handler.
+#ifndef _LOOPER_H
+#define _LOOPER_H
+
+#include <Handler.h>
+#include <Locker.h>
+#include <OS.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class BMessage;
+
+#define B_LOOPER_PORT_DEFAULT_CAPACITY 200
+
+class BLooper : public BHandler {
+public:
+	explicit BLooper(const char* name = nullptr, int32 priority = B_NORMAL_PRIORITY,
+		int32 portCapacity = B_LOOPER_PORT_DEFAULT_CAPACITY);
+	virtual ~BLooper();
+
+	// Posting, from any thread. The message is copied; the caller keeps its own.
+	// Without a handler the message goes to the looper's preferred handler (the looper itself).
+	status_t PostMessage(uint32 command);
+	status_t PostMessage(BMessage* message);
+	status_t PostMessage(uint32 command, BHandler* handler, BHandler* replyTo = nullptr);
+	status_t PostMessage(BMessage* message, BHandler* handler, BHandler* replyTo = nullptr);
+
+	virtual void DispatchMessage(BMessage* message, BHandler* handler);
+	virtual void MessageReceived(BMessage* message);
+	BMessage* CurrentMessage() const;
+	BMessage* DetachCurrentMessage();
+
+	void AddHandler(BHandler* handler);
+	bool RemoveHandler(BHandler* handler);
+	int32 CountHandlers() const;
+	BHandler* HandlerAt(int32 index) const;
+	BHandler* PreferredHandler() const;
+	void SetPreferredHandler(BHandler* handler);
+
+	// Starts the looper's own thread; the looper is unlocked when Run returns.
+	virtual thread_id Run();
+	// Ends the loop and deletes the looper. Called with the looper locked. From the looper's own
+	// thread the deletion happens when the current message's dispatch returns.
+	virtual void Quit();
+	virtual bool QuitRequested();
+
+	bool Lock();
+	void Unlock();
+	status_t LockWithTimeout(bigtime_t timeout);
+	bool IsLocked() const;	// by the calling thread
+	thread_id LockingThread() const;
+	int32 CountLocks() const;
+
+	thread_id Thread() const;
+	team_id Team() const;
+	static BLooper* LooperForThread(thread_id thread);
+
+	// The number of messages waiting.
+	int32 CountMessages() const;
+
+	// Ours: true while `looper` points to a looper that has not been destroyed.
+	static bool IsValid(const BLooper* looper);
+
+protected:
+	struct QueuedMessage {
+		BMessage* message;
+		BHandler* handler;	// null: preferred handler
+	};
+
+	// The message loop, run by the looper's thread (or, for the application, by Run's caller).
+	// Returns when the looper quits.
+	void Loop();
+	// Takes the next message; waits while the queue is empty. The application overrides it to
+	// serve the display while it waits. Returns false when the loop must end.
+	virtual bool NextMessage(QueuedMessage* next);
+	// Called on the posting thread after a message was queued.
+	virtual void MessageQueued();
+	// Pops the oldest message without waiting; false when the queue is empty.
+	bool PopMessage(QueuedMessage* next);
+	bool QuitPending() const;
+
+	// For loopers whose thread is not started by Run (the application).
+	void SetLoopThread(thread_id thread);
+
+	mutable std::mutex fQueueLock;
+	std::condition_variable fQueueChanged;
+	std::deque<QueuedMessage> fQueue;
+
+private:
+	BLooper(const BLooper&) = delete;
+	BLooper& operator=(const BLooper&) = delete;
+
+	static void _ThreadEntry(BLooper* looper);
+
+	BLocker fLock;
+	std::vector<BHandler*> fHandlers;
+	BHandler* fPreferred;
+	BMessage* fCurrentMessage;
+	std::thread fThread;
+	thread_id fThreadID;
+	bool fRunCalled;
+	bool fQuitPending;
+	bool fDeleteOnQuit;
+};
+
+#endif

@@ -1,0 +1,43 @@
+// The menu bar at the top of a window. It opens its menus above the window's views and tracks
+// them with the mouse and the keyboard (F10 opens it), and fires the items' shortcuts.
+#ifndef _MENU_BAR_H
+#define _MENU_BAR_H
+
+#include <Menu.h>
+
+namespace BPrivate {
+class MenuTracker;
+}
+
+class BMenuBar : public BMenu {
+public:
+	BMenuBar(BRect frame, const char* name,
+		uint32 resizingMode = B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
+		menu_layout layout = B_ITEMS_IN_ROW, bool resizeToFit = true);
+	virtual ~BMenuBar();
+
+	virtual void AttachedToWindow();	// sizes itself to its font when resizeToFit is on
+	virtual void DetachedFromWindow();
+	virtual void Draw(BRect updateRect);
+	virtual void MouseDown(BPoint where);
+	virtual void MouseUp(BPoint where);
+	virtual void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage);
+	virtual void KeyDown(const char* bytes, int32 numBytes);
+	virtual void GetPreferredSize(float* width, float* height);
+
+	bool IsTracking() const;
+
+	// Called by the window. A key pressed with Ctrl or Alt: true when an enabled item's shortcut
+	// fired. (`character` is the key's byte, already lower-cased for letters.)
+	bool HandleShortcut(uint32 character, uint32 modifiers);
+	// F10: open the first menu for keyboard tracking.
+	void StartKeyboardTracking();
+	// Closes any open menu.
+	void StopTracking();
+
+private:
+	bool fResizeToFit;
+	BPrivate::MenuTracker* fTracker;
+};
+
+#endif

@@ -1,0 +1,34 @@
+// How the application loop and the program choose and drive the display and audio backends.
+#ifndef _PRIVATE_BACKENDS_H
+#define _PRIVATE_BACKENDS_H
+
+#include <SupportDefs.h>
+
+namespace BPrivate {
+
+enum backend_kind {
+	B_SDL_BACKENDS,		// real windows, keyboard, mouse and sound (the program)
+	B_HEADLESS_BACKENDS	// in-process, no devices (tests)
+};
+
+// Chosen before the BApplication is made; the default is SDL.
+void select_backends(backend_kind kind);
+backend_kind selected_backends();
+
+// The display server as the application loop sees it; implemented by the interface kit.
+//
+// display_open: called by the BApplication constructor on the thread that will call Run(). False
+// when no display can be opened; the SDL backend has then printed its one line to stderr and the
+// application exits with status 1.
+bool display_open();
+// Serves display events on the application's thread until hasWork(cookie) is true; returns at once
+// when it already is. Never spins: it sleeps until an event arrives or display_wake() is called.
+void display_wait(bool (*hasWork)(void* cookie), void* cookie);
+// From any thread: interrupts display_wait so that it checks hasWork again.
+void display_wake();
+// After the loop has ended: quits the windows that remain, waits for their threads, closes the display.
+void display_close();
+
+}	// namespace BPrivate
+
+#endif

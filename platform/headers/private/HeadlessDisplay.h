@@ -1,0 +1,51 @@
+// The headless display backend, for tests: a 1024 × 768 screen whose windows' published frames can
+// be read pixel by pixel, and input injected as the SDL backend would deliver it.
+#ifndef _PRIVATE_HEADLESS_DISPLAY_H
+#define _PRIVATE_HEADLESS_DISPLAY_H
+
+#include <GraphicsDefs.h>
+#include <InterfaceDefs.h>
+#include <Rect.h>
+
+#include <vector>
+
+class BWindow;
+
+namespace BPrivate {
+
+class HeadlessDisplay {
+public:
+	// Valid while a BApplication made with the headless backends exists; null otherwise.
+	static HeadlessDisplay* Default();
+
+	// Waits until every window (and the application) has an empty queue and is between messages.
+	bool WaitForIdle(bigtime_t timeout = 5000000);
+
+	// The newest frame the window published, in window coordinates. Pixels outside are (0, 0, 0, 0).
+	rgb_color PixelAt(const BWindow* window, int32 x, int32 y);
+	// 0xAARRGGBB pixels, row after row.
+	bool CopyFrame(const BWindow* window, std::vector<uint32>* pixels, int32* width, int32* height);
+	bool SavePNG(const BWindow* window, const char* path);
+	int32 PublishCount(const BWindow* window);
+	bool IsShown(const BWindow* window);
+	// Shown windows, front to back.
+	std::vector<BWindow*> Windows();
+
+	// Input: translated and routed exactly as real input (modal windows, menus, default button...).
+	// Coordinates are the window's. `key` is the "key" field (B_F10_KEY for F10, ...).
+	void KeyDown(BWindow* window, const char* bytes, uint32 modifiers = 0, int32 key = 0,
+		bool repeat = false);
+	void KeyUp(BWindow* window, const char* bytes, uint32 modifiers = 0, int32 key = 0);
+	void TypeKey(BWindow* window, const char* bytes, uint32 modifiers = 0, int32 key = 0);
+	void MouseDown(BWindow* window, BPoint where, uint32 buttons = B_PRIMARY_MOUSE_BUTTON);
+	void MouseUp(BWindow* window, BPoint where);
+	void MouseMove(BWindow* window, BPoint where);
+	void Click(BWindow* window, BPoint where);
+	void CloseBox(BWindow* window);	// the window manager's close button
+
+	int32 CountBeeps() const;
+};
+
+}	// namespace BPrivate
+
+#endif

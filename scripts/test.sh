@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds and runs every test: a plain tree (with the end-to-end tests under Xvfb), then the unit
+# tests under AddressSanitizer with UBSan, and under ThreadSanitizer, each in a tree of its own.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+here=$(pwd)
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tests/tsan.supp:${TSAN_OPTIONS:-}"
+
+build() {	# build <dir> <cmake args...>
+	local dir=$1; shift
+	cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+	cmake --build "$dir" -j"$jobs"
+}
+
+echo "== plain build"
+build build -DPELMORA_BENCH=ON
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== AddressSanitizer + UBSan"
+build build-asan -DPELMORA_SANITIZE=address
+ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE e2e
+
+echo "== ThreadSanitizer"
+build build-tsan -DPELMORA_SANITIZE=thread
+ctest --test-dir build-tsan --output-on-failure -j"$jobs" -LE e2e
