@@ -42,8 +42,6 @@ public:
 	void MouseMove(BWindow* window, BPoint where);
 	void Click(BWindow* window, BPoint where);
 	void CloseBox(BWindow* window);	// the window manager's close button
-
-	int32 CountBeeps() const;
 };
 
 }	// namespace BPrivate

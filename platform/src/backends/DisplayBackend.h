@@ -1,0 +1,88 @@
+// What the display server needs of a backend: native windows that show published frames, and raw
+// input. The server (interface kit) owns every rule: window registry, modal windows, routing input
+// to windows as Be messages, menus, focus. A backend only translates.
+#ifndef _DISPLAY_BACKEND_H
+#define _DISPLAY_BACKEND_H
+
+#include <InterfaceDefs.h>
+#include <Rect.h>
+#include <Window.h>
+
+#include <memory>
+
+namespace BPrivate {
+
+struct RawEvent {
+	enum Type {
+		KEY_DOWN,
+		KEY_UP,
+		MOUSE_DOWN,
+		MOUSE_UP,
+		MOUSE_MOVED,
+		CLOSE_REQUESTED,	// the window manager's close box
+		EXPOSED,			// the native window lost its content: present again
+		MOVED,				// the window manager moved the window; `frame` is the new content frame
+		ACTIVATED,
+		DEACTIVATED,
+		QUIT				// the session asks the program to end (SDL_QUIT with no window)
+	};
+
+	Type type;
+	int32 window;		// the id given to CreateWindow
+	// Keys: the Be key bytes (UTF-8 for characters, B_LEFT_ARROW..., B_FUNCTION_KEY for F keys),
+	// NUL-terminated; `key` is the Be "key" code (B_F1_KEY..., or a scancode for other keys);
+	// `rawChar` the character without modifiers.
+	char bytes[8];
+	int32 key;
+	int32 rawChar;
+	uint32 modifiers;	// B_SHIFT_KEY, B_COMMAND_KEY (Ctrl), B_CONTROL_KEY, B_OPTION_KEY (Alt), ...
+	bool repeat;
+	// Mouse: window content coordinates; buttons held (B_PRIMARY_MOUSE_BUTTON, ...).
+	BPoint where;
+	uint32 buttons;
+	int32 clicks;
+	BRect frame;
+};
+
+class EventSink {
+public:
+	virtual ~EventSink() {}
+	virtual void HandleEvent(const RawEvent& event) = 0;
+};
+
+class DisplayBackend {
+public:
+	virtual ~DisplayBackend() {}
+
+	// On the application thread. False when no display is available.
+	virtual bool Open() = 0;
+	virtual void Close() = 0;
+	// Any thread.
+	virtual BRect ScreenFrame() const = 0;
+
+	// Native windows, on the application thread. `frame` is the content area in screen
+	// coordinates. A window without a border (B_MODAL_WINDOW, B_NO_BORDER_WINDOW_LOOK,
+	// B_BORDERED_WINDOW_LOOK) has no title bar and so no close box.
+	virtual void CreateWindow(int32 id, const char* title, BRect frame, window_look look,
+		uint32 flags) = 0;
+	virtual void DestroyWindow(int32 id) = 0;
+	virtual void ShowWindow(int32 id, bool show) = 0;
+	virtual void SetWindowFrame(int32 id, BRect frame) = 0;
+	virtual void SetWindowTitle(int32 id, const char* title) = 0;
+	virtual void RaiseWindow(int32 id) = 0;
+	// Shows a frame: `pixels` are B_RGB32 (0xAARRGGBB words), width × height, row after row.
+	virtual void Present(int32 id, const uint32* pixels, int32 width, int32 height) = 0;
+
+	// On the application thread: sleeps until at least one raw event or a Wake, hands every
+	// pending event to the sink, and returns. Never spins.
+	virtual void WaitEvents(EventSink* sink) = 0;
+	// Any thread.
+	virtual void Wake() = 0;
+};
+
+std::unique_ptr<DisplayBackend> make_sdl_display_backend();
+std::unique_ptr<DisplayBackend> make_headless_display_backend();
+
+}	// namespace BPrivate
+
+#endif
