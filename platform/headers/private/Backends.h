@@ -4,6 +4,8 @@
 
 #include <SupportDefs.h>
 
+class BWindow;
+
 namespace BPrivate {
 
 enum backend_kind {
@@ -28,6 +30,10 @@ void display_wait(bool (*hasWork)(void* cookie), void* cookie);
 void display_wake();
 // After the loop has ended: quits the windows that remain, waits for their threads, closes the display.
 void display_close();
+
+// The windows the display server knows (made and not yet deleted), for BApplication::CountWindows.
+int32 display_count_windows();
+BWindow* display_window_at(int32 index);
 
 }	// namespace BPrivate
 
