@@ -9,3 +9,10 @@ elseif(PELMORA_SANITIZE STREQUAL "thread")
 elseif(NOT PELMORA_SANITIZE STREQUAL "")
 	message(FATAL_ERROR "PELMORA_SANITIZE must be address, thread or empty")
 endif()
+
+# Fuzz trees instrument everything for coverage and check memory and undefined behaviour.
+if(PELMORA_FUZZ)
+	add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+		-fno-sanitize-recover=undefined)
+	add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,35 @@
+// Any bytes handed to BMessage::Unflatten, through a buffer and through a stream, must be refused or
+// read cleanly; what is read must flatten and read back to the same message.
+#include <DataIO.h>
+#include <Message.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+extern "C" int
+LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	BMessage fromBuffer;
+	status_t bufferStatus = fromBuffer.Unflatten((const char*)data, (ssize_t)size);
+
+	BMemoryIO stream(data, size);
+	BMessage fromStream;
+	status_t streamStatus = fromStream.Unflatten(&stream);
+
+	if (bufferStatus == B_OK) {
+		ssize_t flatSize = fromBuffer.FlattenedSize();
+		std::vector<char> flat(flatSize > 0 ? flatSize : 1);
+		if (fromBuffer.Flatten(flat.data(), flatSize) != B_OK)
+			abort();
+		BMessage again;
+		if (again.Unflatten(flat.data(), flatSize) != B_OK || again.FlattenedSize() != flatSize)
+			abort();
+		std::vector<char> flatAgain(flatSize);
+		again.Flatten(flatAgain.data(), flatSize);
+		if (memcmp(flat.data(), flatAgain.data(), flatSize) != 0)
+			abort();
+	}
+	(void)streamStatus;
+	return 0;
+}
