@@ -1,0 +1,416 @@
+// Rectangles, lines, surface copies and the drawing modes.
+#include "render/Render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace BPrivate {
+
+namespace {
+
+// Far enough out that no surface reaches it, small enough that sums of two stay in int32.
+constexpr float kCoordinateLimit = 1 << 28;
+
+bool
+is_finite(float v)
+{
+	return std::isfinite(v);
+}
+
+// The pixel a coordinate names: nearest whole pixel, halves up.
+int32
+round_coordinate(float v)
+{
+	v = std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
+	return (int32)std::floor(v + 0.5f);
+}
+
+// The clip rectangle limited to the surface; false when nothing can be drawn.
+bool
+effective_clip(const Surface& s, const ClipRect& clip, ClipRect* out)
+{
+	if (s.pixels == nullptr || s.width <= 0 || s.height <= 0 || s.stride < s.width)
+		return false;
+	out->left = std::max<int32>(clip.left, 0);
+	out->top = std::max<int32>(clip.top, 0);
+	out->right = std::min<int32>(clip.right, s.width - 1);
+	out->bottom = std::min<int32>(clip.bottom, s.height - 1);
+	return out->left <= out->right && out->top <= out->bottom;
+}
+
+inline uint32*
+pixel_at(const Surface& s, int32 x, int32 y)
+{
+	return s.pixels + (size_t)y * (size_t)s.stride + (size_t)x;
+}
+
+inline bool
+pattern_bit(const ::pattern& p, int32 x, int32 y)
+{
+	return (p.data[y & 7] >> (7 - (x & 7))) & 1;
+}
+
+bool
+is_solid_high(const ::pattern& p)
+{
+	return p == B_SOLID_HIGH;
+}
+
+// Puts one pixel of a pattern through the view's drawing mode. The high colour is `high` (a line
+// array's own colour where given).
+inline void
+plot(const Surface& s, int32 x, int32 y, rgb_color high, const DrawState& state)
+{
+	uint32* p = pixel_at(s, x, y);
+	bool set = pattern_bit(state.pattern, x, y);
+	switch (state.mode) {
+		case B_OP_OVER:
+			// The low colour of a pattern is transparent.
+			if (set)
+				*p = apply_mode(*p, high, B_OP_COPY);
+			return;
+		case B_OP_ERASE:
+			// Erasing paints the pattern's set bits in the low colour.
+			if (set)
+				*p = apply_mode(*p, state.low, B_OP_COPY);
+			return;
+		case B_OP_SELECT:
+		{
+			// Swaps the high and the low colour where the pattern is set.
+			if (!set)
+				return;
+			rgb_color there = color_for_pixel(*p);
+			if (there == high)
+				*p = apply_mode(*p, state.low, B_OP_COPY);
+			else if (there == state.low)
+				*p = apply_mode(*p, high, B_OP_COPY);
+			return;
+		}
+		default:
+			*p = apply_mode(*p, set ? high : state.low, state.mode);
+			return;
+	}
+}
+
+// A horizontal run of one solid colour, the common case for fills.
+void
+fill_span(const Surface& s, int32 y, int32 left, int32 right, rgb_color high, const DrawState& state)
+{
+	if (is_solid_high(state.pattern) && (state.mode == B_OP_COPY || state.mode == B_OP_OVER)) {
+		uint32 word = apply_mode(0, high, B_OP_COPY);
+		std::fill(pixel_at(s, left, y), pixel_at(s, right, y) + 1, word);
+		return;
+	}
+	for (int32 x = left; x <= right; x++)
+		plot(s, x, y, high, state);
+}
+
+void
+fill_box(const Surface& s, const ClipRect& c, int32 l, int32 t, int32 r, int32 b, rgb_color high,
+	const DrawState& state)
+{
+	l = std::max(l, c.left);
+	t = std::max(t, c.top);
+	r = std::min(r, c.right);
+	b = std::min(b, c.bottom);
+	for (int32 y = t; y <= b; y++)
+		if (l <= r)
+			fill_span(s, y, l, r, high, state);
+}
+
+inline uint8
+clamp_component(int32 v)
+{
+	return (uint8)std::clamp(v, 0, 255);
+}
+
+// One-pixel line: for each step along the major axis the minor coordinate is the nearest pixel
+// to the true line (halves towards the far end). Computed directly from the step so that only the
+// part inside the clip is walked, however long the line.
+void
+thin_line(const Surface& s, const ClipRect& c, int32 x0, int32 y0, int32 x1, int32 y1,
+	rgb_color color, const DrawState& state)
+{
+	// Walked from the end with the lower major coordinate, so that a line and its reverse
+	// cover the same pixels.
+	bool xMajor = std::llabs((int64)x1 - x0) >= std::llabs((int64)y1 - y0);
+	if ((xMajor && x1 < x0) || (!xMajor && y1 < y0)) {
+		std::swap(x0, x1);
+		std::swap(y0, y1);
+	}
+	int64 dx = (int64)x1 - x0;
+	int64 dy = (int64)y1 - y0;
+	int64 major = xMajor ? dx : dy;
+	int64 minor = xMajor ? dy : dx;
+	int64 length = std::llabs(major);
+	int64 majorStep = major < 0 ? -1 : 1;
+	int64 minorStep = minor < 0 ? -1 : 1;
+	int64 minorLength = std::llabs(minor);
+	int64 majorStart = xMajor ? x0 : y0;
+	int64 minorStart = xMajor ? y0 : x0;
+	int64 clipLow = xMajor ? c.left : c.top;
+	int64 clipHigh = xMajor ? c.right : c.bottom;
+
+	// The range of steps whose major coordinate lies inside the clip.
+	int64 first = 0;
+	int64 last = length;
+	if (majorStep > 0) {
+		first = std::max(first, clipLow - majorStart);
+		last = std::min(last, clipHigh - majorStart);
+	} else {
+		first = std::max(first, majorStart - clipHigh);
+		last = std::min(last, majorStart - clipLow);
+	}
+	for (int64 i = first; i <= last; i++) {
+		int64 offset = length == 0 ? 0 : (2 * i * minorLength + length) / (2 * length);
+		int64 a = majorStart + majorStep * i;
+		int64 b = minorStart + minorStep * offset;
+		int64 x = xMajor ? a : b;
+		int64 y = xMajor ? b : a;
+		if (x < c.left || x > c.right || y < c.top || y > c.bottom)
+			continue;
+		plot(s, (int32)x, (int32)y, color, state);
+	}
+}
+
+// The pixels whose centre lies within half the pen of the segment: round caps, and round joins
+// where segments meet.
+void
+thick_line(const Surface& s, const ClipRect& c, BPoint a, BPoint b, rgb_color color,
+	const DrawState& state)
+{
+	double radius = std::min<double>(state.penSize, kCoordinateLimit) / 2;
+	double ax = std::clamp<double>(a.x, -kCoordinateLimit, kCoordinateLimit);
+	double ay = std::clamp<double>(a.y, -kCoordinateLimit, kCoordinateLimit);
+	double bx = std::clamp<double>(b.x, -kCoordinateLimit, kCoordinateLimit);
+	double by = std::clamp<double>(b.y, -kCoordinateLimit, kCoordinateLimit);
+	int64 left = std::max<int64>((int64)std::ceil(std::min(ax, bx) - radius), c.left);
+	int64 right = std::min<int64>((int64)std::floor(std::max(ax, bx) + radius), c.right);
+	int64 top = std::max<int64>((int64)std::ceil(std::min(ay, by) - radius), c.top);
+	int64 bottom = std::min<int64>((int64)std::floor(std::max(ay, by) + radius), c.bottom);
+	double dx = bx - ax;
+	double dy = by - ay;
+	double lengthSquared = dx * dx + dy * dy;
+	// A little slack so that pixels exactly on the edge are not lost to rounding.
+	double limit = radius * radius + 1e-6;
+	for (int64 y = top; y <= bottom; y++) {
+		for (int64 x = left; x <= right; x++) {
+			double px = x - ax;
+			double py = y - ay;
+			double t = lengthSquared > 0 ? (px * dx + py * dy) / lengthSquared : 0;
+			t = std::clamp(t, 0.0, 1.0);
+			double ex = px - t * dx;
+			double ey = py - t * dy;
+			if (ex * ex + ey * ey <= limit)
+				plot(s, (int32)x, (int32)y, color, state);
+		}
+	}
+}
+
+}	// namespace
+
+DrawState
+default_draw_state()
+{
+	DrawState state;
+	state.high = make_color(0, 0, 0);
+	state.low = make_color(255, 255, 255);
+	state.mode = B_OP_COPY;
+	state.penSize = 1;
+	state.cap = B_BUTT_CAP;
+	state.join = B_MITER_JOIN;
+	state.miterLimit = B_DEFAULT_MITER_LIMIT;
+	state.pattern = B_SOLID_HIGH;
+	return state;
+}
+
+uint32
+apply_mode(uint32 destination, rgb_color color, drawing_mode mode)
+{
+	int32 dr = (destination >> 16) & 0xff;
+	int32 dg = (destination >> 8) & 0xff;
+	int32 db = destination & 0xff;
+	int32 r = color.red;
+	int32 g = color.green;
+	int32 b = color.blue;
+	switch (mode) {
+		case B_OP_ADD:
+			r += dr; g += dg; b += db;
+			break;
+		case B_OP_SUBTRACT:
+			r = dr - r; g = dg - g; b = db - b;
+			break;
+		case B_OP_BLEND:
+			r = (dr + r) / 2; g = (dg + g) / 2; b = (db + b) / 2;
+			break;
+		case B_OP_MIN:
+			r = std::min(dr, r); g = std::min(dg, g); b = std::min(db, b);
+			break;
+		case B_OP_MAX:
+			r = std::max(dr, r); g = std::max(dg, g); b = std::max(db, b);
+			break;
+		case B_OP_INVERT:
+			r = 255 - dr; g = 255 - dg; b = 255 - db;
+			break;
+		case B_OP_ALPHA:
+			// The colour's own alpha says how much of it covers what is there.
+			r = dr + (r - dr) * color.alpha / 255;
+			g = dg + (g - dg) * color.alpha / 255;
+			b = db + (b - db) * color.alpha / 255;
+			break;
+		case B_OP_COPY:
+		case B_OP_OVER:
+		case B_OP_ERASE:
+		case B_OP_SELECT:
+		default:
+			break;
+	}
+	return 0xff000000u | (uint32)clamp_component(r) << 16 | (uint32)clamp_component(g) << 8
+		| clamp_component(b);
+}
+
+void
+fill_rect(const Surface& s, const ClipRect& clip, BRect r, const DrawState& state)
+{
+	ClipRect c;
+	if (!effective_clip(s, clip, &c))
+		return;
+	if (!is_finite(r.left) || !is_finite(r.top) || !is_finite(r.right) || !is_finite(r.bottom))
+		return;
+	int32 l = round_coordinate(r.left);
+	int32 t = round_coordinate(r.top);
+	int32 rr = round_coordinate(r.right);
+	int32 b = round_coordinate(r.bottom);
+	if (rr < l || b < t)
+		return;
+	fill_box(s, c, l, t, rr, b, state.high, state);
+}
+
+void
+stroke_rect(const Surface& s, const ClipRect& clip, BRect r, const DrawState& state)
+{
+	ClipRect c;
+	if (!effective_clip(s, clip, &c))
+		return;
+	if (!is_finite(r.left) || !is_finite(r.top) || !is_finite(r.right) || !is_finite(r.bottom)
+		|| !is_finite(state.penSize))
+		return;
+	int32 l = round_coordinate(r.left);
+	int32 t = round_coordinate(r.top);
+	int32 rr = round_coordinate(r.right);
+	int32 b = round_coordinate(r.bottom);
+	if (rr < l || b < t)
+		return;
+
+	// The pen is centred on the edges; each pixel of the frame is drawn once, so the arithmetic
+	// modes do not hit the corners twice.
+	int32 inner = 0;
+	int32 outer = 0;
+	if (state.penSize > 1) {
+		int32 width = std::min(round_coordinate(state.penSize), 1 << 20);
+		outer = width / 2;
+		inner = width - 1 - outer;
+	}
+	int32 ol = l - outer, ot = t - outer, orr = rr + outer, ob = b + outer;
+	int32 il = l + inner, it = t + inner, ir = rr - inner, ib = b - inner;
+	if (ir - il < 2 || ib - it < 2) {
+		// No hole left inside: the frame is solid.
+		fill_box(s, c, ol, ot, orr, ob, state.high, state);
+		return;
+	}
+	fill_box(s, c, ol, ot, orr, it, state.high, state);
+	fill_box(s, c, ol, ib, orr, ob, state.high, state);
+	fill_box(s, c, ol, it + 1, il, ib - 1, state.high, state);
+	fill_box(s, c, ir, it + 1, orr, ib - 1, state.high, state);
+}
+
+void
+stroke_line(const Surface& s, const ClipRect& clip, BPoint a, BPoint b, const DrawState& state,
+	rgb_color color)
+{
+	ClipRect c;
+	if (!effective_clip(s, clip, &c))
+		return;
+	if (!is_finite(a.x) || !is_finite(a.y) || !is_finite(b.x) || !is_finite(b.y)
+		|| !is_finite(state.penSize))
+		return;
+	if (state.penSize > 1) {
+		thick_line(s, c, a, b, color, state);
+		return;
+	}
+	thin_line(s, c, round_coordinate(a.x), round_coordinate(a.y), round_coordinate(b.x),
+		round_coordinate(b.y), color, state);
+}
+
+void
+draw_surface(const Surface& dst, const ClipRect& clip, const Surface& src, BRect source,
+	BRect destination, drawing_mode mode)
+{
+	ClipRect c;
+	if (!effective_clip(dst, clip, &c))
+		return;
+	if (src.pixels == nullptr || src.width <= 0 || src.height <= 0 || src.stride < src.width)
+		return;
+	for (float v : {source.left, source.top, source.right, source.bottom, destination.left,
+			destination.top, destination.right, destination.bottom}) {
+		if (!is_finite(v))
+			return;
+	}
+	int64 sl = round_coordinate(source.left), st = round_coordinate(source.top);
+	int64 sw = (int64)round_coordinate(source.right) - sl + 1;
+	int64 sh = (int64)round_coordinate(source.bottom) - st + 1;
+	int64 dl = round_coordinate(destination.left), dt = round_coordinate(destination.top);
+	int64 dw = (int64)round_coordinate(destination.right) - dl + 1;
+	int64 dh = (int64)round_coordinate(destination.bottom) - dt + 1;
+	if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
+		return;
+
+	int64 left = std::max<int64>(c.left, dl);
+	int64 top = std::max<int64>(c.top, dt);
+	int64 right = std::min<int64>(c.right, dl + dw - 1);
+	int64 bottom = std::min<int64>(c.bottom, dt + dh - 1);
+	if (left > right || top > bottom)
+		return;
+
+	// Copying a surface onto itself reads from a snapshot, so overlapping areas come out whole.
+	Surface from = src;
+	std::vector<uint32> snapshot;
+	if (src.pixels == dst.pixels) {
+		snapshot.assign(src.pixels, src.pixels + (size_t)src.stride * (size_t)(src.height - 1)
+			+ (size_t)src.width);
+		from.pixels = snapshot.data();
+	}
+
+	bool scaled = sw != dw || sh != dh;
+	for (int64 y = top; y <= bottom; y++) {
+		int64 sy = st + (scaled ? (y - dt) * sh / dh : y - dt);
+		if (sy < 0 || sy >= src.height)
+			continue;
+		const uint32* row = from.pixels + (size_t)sy * (size_t)src.stride;
+		uint32* out = pixel_at(dst, 0, (int32)y);
+		for (int64 x = left; x <= right; x++) {
+			int64 sx = sl + (scaled ? (x - dl) * sw / dw : x - dl);
+			if (sx < 0 || sx >= src.width)
+				continue;
+			uint32 p = row[sx];
+			switch (mode) {
+				case B_OP_COPY:
+					out[x] = p;
+					break;
+				case B_OP_OVER:
+				case B_OP_ERASE:
+				case B_OP_SELECT:
+					if ((p >> 24) != 0)
+						out[x] = p | 0xff000000u;
+					break;
+				default:
+					out[x] = apply_mode(out[x], color_for_pixel(p), mode);
+					break;
+			}
+		}
+	}
+}
+
+}	// namespace BPrivate

@@ -1,0 +1,102 @@
+// The software rasteriser and the font engine. They draw into plain 32-bit surfaces and know
+// nothing of windows or views; BView translates its coordinates and clipping before calling here.
+#ifndef _PELMORA_RENDER_H
+#define _PELMORA_RENDER_H
+
+#include <Font.h>
+#include <GraphicsDefs.h>
+#include <Point.h>
+#include <Rect.h>
+#include <SupportDefs.h>
+
+namespace BPrivate {
+
+// A 32-bit drawing surface: B_RGB32 words 0xAARRGGBB (bytes B, G, R, A in memory), row after row.
+struct Surface {
+	uint32* pixels;
+	int32 width;
+	int32 height;
+	int32 stride;	// in pixels
+};
+
+// A clipping rectangle in surface pixels, all four edges included. Empty when right < left.
+struct ClipRect {
+	int32 left, top, right, bottom;
+};
+
+// What a drawing call takes from the view's state.
+struct DrawState {
+	rgb_color high;
+	rgb_color low;
+	drawing_mode mode;
+	float penSize;	// <= 1: one-pixel lines; above: round caps and joins (the cap/join fields are kept)
+	cap_mode cap;
+	join_mode join;
+	float miterLimit;
+	::pattern pattern;	// 8x8: set bits take the high colour, clear bits the low colour
+};
+
+// Coordinates are surface pixels (the caller has already translated view coordinates).
+// A coordinate names the pixel whose top-left corner it is; fractional values are rounded to the
+// nearest whole pixel (halves up) before filling, so BRect(0, 0, 18, 18) fills 19 x 19 pixels.
+void fill_rect(const Surface& s, const ClipRect& clip, BRect r, const DrawState& state);
+void stroke_rect(const Surface& s, const ClipRect& clip, BRect r, const DrawState& state);
+// Both end points are included. `color` overrides the high colour (line arrays give each line its own).
+void stroke_line(const Surface& s, const ClipRect& clip, BPoint a, BPoint b, const DrawState& state,
+	rgb_color color);
+// Copies src's `source` rectangle to `destination` (scaled when the sizes differ), in `mode`:
+// B_OP_COPY copies; B_OP_OVER skips source pixels whose alpha is 0; ADD/SUBTRACT/BLEND/MIN/MAX per
+// component with the source pixel as the colour.
+void draw_surface(const Surface& dst, const ClipRect& clip, const Surface& src, BRect source,
+	BRect destination, drawing_mode mode);
+// One pixel through a drawing mode: copy, over (= copy for a solid colour), add (per component, at
+// most 255), subtract (at least 0), blend (average, (a + b) / 2 truncated), min, max, invert;
+// alpha is ignored and the result's alpha is 255.
+uint32 apply_mode(uint32 destination, rgb_color color, drawing_mode mode);
+
+// The pixel word of a colour, and back.
+inline uint32 pixel_for_color(rgb_color c)
+{
+	return (uint32)c.alpha << 24 | (uint32)c.red << 16 | (uint32)c.green << 8 | c.blue;
+}
+
+inline rgb_color color_for_pixel(uint32 p)
+{
+	rgb_color c = {(uint8)(p >> 16), (uint8)(p >> 8), (uint8)p, (uint8)(p >> 24)};
+	return c;
+}
+
+// Default drawing state of a new view: black on white, copy, one-pixel pen, solid high.
+DrawState default_draw_state();
+
+class FontEngine {
+public:
+	static FontEngine& Default();	// thread-safe; faces are found lazily, once, with fontconfig
+	float StringWidth(const BFont& font, const char* string, int32 length);	// advances + kerning
+	void GetHeight(const BFont& font, font_height* height);
+	// Draws `length` bytes of UTF-8 with the baseline's left end at `origin`; returns the advance.
+	// Anti-aliased coverage blends the colour over what is there (modes COPY/OVER); with
+	// B_DISABLE_ANTIALIASING glyphs are one-bit and each covered pixel goes through `mode`.
+	float DrawString(const Surface& s, const ClipRect& clip, const BFont& font, const char* string,
+		int32 length, BPoint origin, rgb_color color, drawing_mode mode);
+
+	// Faces are looked up with this fontconfig configuration file instead of the system's
+	// (nullptr: the system's); forgets every face found so far. For tests of the fallbacks.
+	void SetConfigFileForTesting(const char* path);
+	// Whether a face was found for `font` (loading it if needed).
+	bool HasFace(const BFont& font);
+
+	~FontEngine();
+
+private:
+	FontEngine();
+	FontEngine(const FontEngine&) = delete;
+	FontEngine& operator=(const FontEngine&) = delete;
+
+	struct Data;
+	Data* fData;
+};
+
+}	// namespace BPrivate
+
+#endif
