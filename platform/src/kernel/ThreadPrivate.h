@@ -1,0 +1,16 @@
+// What the other kits need of the thread registry.
+#ifndef _PRIVATE_THREAD_PRIVATE_H
+#define _PRIVATE_THREAD_PRIVATE_H
+
+#include <OS.h>
+
+namespace BPrivate {
+
+// A fresh id, for a thread that is about to be started by someone other than spawn_thread.
+thread_id allocate_thread_id();
+// Called first thing on such a thread: from now on current_thread_id() gives `id` there.
+void adopt_thread_id(thread_id id);
+
+}	// namespace BPrivate
+
+#endif
