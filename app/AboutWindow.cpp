@@ -1,0 +1,45 @@
+#include "AboutWindow.h"
+
+#include "AppMessages.h"
+#include "SplashView.h"
+
+#include <Application.h>
+#include <Button.h>
+#include <Message.h>
+#include <Font.h>
+#include <Pieces.h>
+
+AboutWindow::AboutWindow(BRect frame)
+	:
+	BWindow(frame, "About Pelmora...", B_MODAL_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
+		B_CURRENT_WORKSPACE)
+{
+	BRect bounds = frame.OffsetToCopy(0, 0);
+	BView* background = new BView(bounds, "", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+	background->SetViewColor(BGCOLOR);
+	AddChild(background);
+
+	background->AddChild(new SplashView(BRect(0, 0, 399, 199)));
+
+	BButton* button = new BButton(BRect(0, 0, 0, 0), "okButton", "OK",
+		new BMessage(B_QUIT_REQUESTED), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
+	button->ResizeToPreferred();
+	BRect buttonBounds = button->Bounds();
+	button->MoveTo(bounds.Width() - buttonBounds.Width() - 10,
+		bounds.Height() - buttonBounds.Height() - 10);
+
+	BFont font;
+	button->GetFont(&font);
+	font.SetSize(12);
+	button->SetFont(&font, B_FONT_ALL);
+
+	background->AddChild(button);
+	button->MakeDefault(true);
+}
+
+
+AboutWindow::~AboutWindow()
+{
+	if (be_app != nullptr)
+		be_app->PostMessage(MSG_ABOUT_DISMISSED);
+}

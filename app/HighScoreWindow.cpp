@@ -1,0 +1,181 @@
+#include "HighScoreWindow.h"
+
+#include "AppMessages.h"
+#include "TWindow.h"
+
+#include <DigitalFont.h>
+#include <Message.h>
+#include <TPreferences.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The row being entered. It takes at most the characters a row shows, and a key that was already
+// held when the window opened (its auto-repeat) types nothing: only presses made here count.
+class NameEntryView : public DigitalFont {
+public:
+	NameEntryView(BRect frame)
+		:
+		DigitalFont(frame, "", "", true),
+		fFreshKey(-1),
+		fSawFreshPress(false)
+	{
+	}
+
+	virtual void KeyDown(const char* bytes, int32 numBytes)
+	{
+		int32 key = -1;
+		bool repeat = false;
+		BMessage* message = Window() != nullptr ? Window()->CurrentMessage() : nullptr;
+		if (message != nullptr) {
+			int32 value;
+			repeat = message->FindInt32("be:key_repeat", &value) == B_OK;
+			if (message->FindInt32("key", &value) == B_OK)
+				key = value;
+		}
+		if (repeat) {
+			if (!fSawFreshPress || key != fFreshKey)
+				return;
+		} else {
+			fSawFreshPress = true;
+			fFreshKey = key;
+		}
+
+		char accepted[16];
+		int32 count = 0;
+		int32 length = (int32)strlen(GetText());
+		for (int32 i = 0; i < numBytes && count < (int32)sizeof(accepted); i++) {
+			unsigned char c = (unsigned char)bytes[i];
+			bool adds = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+				|| (c >= '0' && c <= '9') || c == '-' || c == ' ';
+			if (adds) {
+				if (length >= HighScoreWindow::kNameLength)
+					continue;
+				length++;
+			} else if (c == B_BACKSPACE && length > 0) {
+				length--;
+			}
+			accepted[count++] = (char)c;
+		}
+		DigitalFont::KeyDown(accepted, count);
+	}
+
+private:
+	int32 fFreshKey;
+	bool fSawFreshPress;
+};
+
+}	// namespace
+
+
+HighScoreWindow::HighScoreWindow(BRect frame, TWindow* owner, int entryIndex, TPreferences* prefs)
+	:
+	BWindow(frame, "High Scores...", B_TITLED_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
+		B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE),
+	owner(owner),
+	entryIndex(entryIndex >= 0 && entryIndex < kRows ? entryIndex : -1),
+	prefs(prefs)
+{
+	if (prefs == nullptr)
+		this->entryIndex = -1;
+
+	BView* background = new BView(frame.OffsetToCopy(0, 0), "", B_FOLLOW_NONE, B_WILL_DRAW);
+	background->SetViewColor(0, 0, 0, 255);
+	AddChild(background);
+
+	BRect nameRect(5, 5, 230, 35);
+	BRect scoreRect(235, 5, 325, 35);
+	for (int i = 0; i < kRows; i++) {
+		if (i == this->entryIndex)
+			names[i] = new NameEntryView(nameRect);
+		else
+			names[i] = new DigitalFont(nameRect, "", "", false);
+		scores[i] = new DigitalFont(scoreRect, "", "", false);
+
+		names[i]->SetCharColor(255, 0, 0);
+		names[i]->SetBackgroundColor(0, 0, 0);
+		scores[i]->SetCharColor(0, 255, 0);
+		scores[i]->SetBackgroundColor(0, 0, 0);
+		names[i]->SetViewColor(0, 0, 0, 255);
+		scores[i]->SetViewColor(0, 0, 0, 255);
+
+		background->AddChild(names[i]);
+		background->AddChild(scores[i]);
+
+		nameRect.OffsetBy(0, 32);
+		scoreRect.OffsetBy(0, 32);
+	}
+
+	if (this->entryIndex >= 0) {
+		names[this->entryIndex]->MakeFocus(true);
+		names[this->entryIndex]->ShowCursor();
+	}
+	SetPulseRate(400000);
+}
+
+
+HighScoreWindow::~HighScoreWindow()
+{
+	if (BLooper::IsValid(owner))
+		owner->PostMessage(MSG_SCORES_DONE);
+}
+
+
+void
+HighScoreWindow::FormatScore(int32 score, char* text, size_t size)
+{
+	snprintf(text, size, "%.6d", (int)score);
+	size_t length = strlen(text);
+	for (size_t i = 0; i + 1 < length && text[i] == '0'; i++)
+		text[i] = ' ';
+}
+
+
+void
+HighScoreWindow::SetScores(TPreferences* store)
+{
+	if (store == nullptr || !Lock())
+		return;
+
+	for (int i = 0; i < kRows; i++) {
+		// A row shows 15 characters; the buffer holds any stored name without overrunning.
+		char name[64];
+		if (i == entryIndex)
+			name[0] = '\0';
+		else
+			snprintf(name, sizeof(name), "%s", store->NameAt(i).c_str());
+		names[i]->SetText(name);
+
+		char score[32];
+		FormatScore(store->ScoreAt(i), score, sizeof(score));
+		scores[i]->SetText(score);
+	}
+
+	Unlock();
+}
+
+
+bool
+HighScoreWindow::QuitRequested()
+{
+	if (entryIndex >= 0 && entryIndex < kRows && prefs != nullptr)
+		prefs->SetNameAt(entryIndex, names[entryIndex]->GetText());
+	return true;
+}
+
+
+DigitalFont*
+HighScoreWindow::NameView(int row) const
+{
+	return row >= 0 && row < kRows ? names[row] : nullptr;
+}
+
+
+DigitalFont*
+HighScoreWindow::ScoreView(int row) const
+{
+	return row >= 0 && row < kRows ? scores[row] : nullptr;
+}

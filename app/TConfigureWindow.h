@@ -1,0 +1,39 @@
+// The key configuration window: one row per game action, "Save" and "Cancel". It hides instead of
+// closing until the main window tells it to close for good.
+#ifndef T_CONFIGURE_WINDOW_H
+#define T_CONFIGURE_WINDOW_H
+
+#include <Window.h>
+
+class TLabelTextView;
+class TPreferences;
+class TWindow;
+
+class TConfigureWindow : public BWindow {
+public:
+	TConfigureWindow(BRect frame, TWindow* owner, TPreferences* prefs);
+	virtual ~TConfigureWindow();
+
+	virtual void MessageReceived(BMessage* message);
+	virtual bool QuitRequested();
+
+	// True when `c` (a letter in upper case) is the key of none of the six rows.
+	bool KeyUniqueQ(char c);
+
+	// For tests: the rows top to bottom (left, right, cw, ccw, fast, drop).
+	TLabelTextView* RowAt(int32 index) const;
+
+private:
+	TWindow* owner;
+	BView* background;
+	TLabelTextView* leftRow;
+	TLabelTextView* rightRow;
+	TLabelTextView* cwRow;
+	TLabelTextView* ccwRow;
+	TLabelTextView* fastRow;
+	TLabelTextView* dropRow;
+	TPreferences* prefs;
+	bool reallyQuit;
+};
+
+#endif

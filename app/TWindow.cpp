@@ -1,0 +1,357 @@
+#include "TWindow.h"
+
+#include "AppMessages.h"
+#include "HighScoreWindow.h"
+#include "TApplication.h"
+#include "TConfigureWindow.h"
+
+#include <Application.h>
+#include <Box.h>
+#include <DigitalFont.h>
+#include <GameView.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <NextView.h>
+#include <Pieces.h>
+#include <Screen.h>
+#include <StatView.h>
+#include <TPreferences.h>
+#include <TStringView.h>
+
+#include <cstdio>
+#include <cstring>
+
+TWindow::TWindow(BRect frame, const char* title, TPreferences* prefs)
+	:
+	BWindow(frame, title, B_TITLED_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE),
+	gameView(nullptr),
+	menuBar(nullptr),
+	newGameItem(nullptr),
+	pauseItem(nullptr),
+	showNextItem(nullptr),
+	soundsItem(nullptr),
+	quitItem(nullptr),
+	nextView(nullptr),
+	startLevel(1),
+	rowsOfDebris(0),
+	prefs(prefs),
+	configureWindow(nullptr)
+{
+	frame.OffsetTo(0, 0);
+
+	// A loaded file may lack these; the store then gives their defaults.
+	startLevel = prefs->GetInt32("start_level");
+	rowsOfDebris = prefs->GetInt32("rows_of_debris");
+
+	BView* background = new BView(frame, "bg", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+	background->SetViewColor(BGCOLOR);
+	AddChild(background);
+
+	SetUpMenus(BRect(0, 0, frame.right, 16));
+	CreateSubWindows();
+
+	// The menu bar sizes itself to its font; the window grows (or shrinks) by the difference.
+	background->AddChild(menuBar);
+	BRect bar = menuBar->Bounds();
+	float d = (bar.bottom - bar.top) - 16;
+	ResizeBy(0, d);
+
+	BRect rect(0, 0, 95, 95);
+	rect.OffsetTo(216, d + 28);
+	BBox* nextBox = new BBox(rect, "", B_FOLLOW_LEFT | B_FOLLOW_TOP,
+		B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP, B_FANCY_BORDER);
+	background->AddChild(nextBox);
+
+	BRect inner = rect.OffsetToCopy(0, 0);
+	inner.InsetBy(1, 1);
+	nextView = new NextView(inner);
+	nextBox->AddChild(nextView);
+
+	float below = rect.bottom + 10;
+	rect.Set(0, 0, 95, 30);
+	rect.OffsetTo(216, below);
+	DigitalFont* score = new DigitalFont(rect, "score", "000000", true);
+	score->SetBackgroundColor(BGCOLOR);
+	background->AddChild(score);
+
+	rect.Set(0, 0, 95, 40);
+	rect.OffsetTo(216, below);
+	rect.OffsetBy(0, 33);
+	background->AddChild(new TStringView(rect, "lines", "Rows:"));
+
+	rect.OffsetBy(0, 40);
+	background->AddChild(new TStringView(rect, "level", "Level:"));
+
+	rect.OffsetBy(0, 80);
+	rect.bottom = d + 408;
+	background->AddChild(new StatView(rect, "stats", 7));
+
+	rect.Set(0, 0, 191, 381);
+	rect.OffsetBy(12, d + 28);
+	BBox* wellBox = new BBox(rect, "", B_FOLLOW_LEFT | B_FOLLOW_TOP,
+		B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP, B_FANCY_BORDER);
+	background->AddChild(wellBox);
+
+	rect.InsetBy(1, 1);
+	rect.OffsetTo(1, 1);
+	gameView = new GameView(rect, prefs);
+	wellBox->AddChild(gameView);
+	gameView->SetViewColor(0, 0, 0, 255);
+	gameView->MakeFocus(true);
+
+	nextView->SetDrawNext(prefs->GetBool("show_next"));
+}
+
+
+TWindow::~TWindow()
+{
+}
+
+
+void
+TWindow::SetUpMenus(BRect frame)
+{
+	menuBar = new BMenuBar(frame, "menubar", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW,
+		true);
+
+	BMenu* playMenu = new BMenu("Play", B_ITEMS_IN_COLUMN);
+	BMenu* optionsMenu = new BMenu("Options", B_ITEMS_IN_COLUMN);
+	BMenu* levelMenu = new BMenu("Start at Level", B_ITEMS_IN_COLUMN);
+	BMenu* debrisMenu = new BMenu("Rows of Debris", B_ITEMS_IN_COLUMN);
+	levelMenu->SetRadioMode(true);
+	debrisMenu->SetRadioMode(true);
+
+	char label[16];
+	for (int32 n = 1; n <= 15; n++) {
+		snprintf(label, sizeof(label), "%d", (int)n);
+		BMessage* message = new BMessage(MSG_START_LEVEL);
+		message->AddInt32("level", n);
+		BMenuItem* item = new BMenuItem(label, message);
+		levelMenu->AddItem(item);
+		if (n == startLevel)
+			item->SetMarked(true);
+	}
+	for (int32 n = 0; n <= 14; n++) {
+		snprintf(label, sizeof(label), "%d", (int)n);
+		BMessage* message = new BMessage(MSG_DEBRIS);
+		message->AddInt32("debris", n);
+		BMenuItem* item = new BMenuItem(label, message);
+		debrisMenu->AddItem(item);
+		if (n == rowsOfDebris)
+			item->SetMarked(true);
+	}
+
+	newGameItem = new BMenuItem("New Game", new BMessage(MSG_NEW_GAME), 'N', B_COMMAND_KEY);
+	playMenu->AddItem(newGameItem);
+	pauseItem = new BMenuItem("Pause", new BMessage(MSG_PAUSE), 'P', B_COMMAND_KEY);
+	pauseItem->SetEnabled(false);
+	playMenu->AddItem(pauseItem);
+	playMenu->AddSeparatorItem();
+	playMenu->AddItem(new BMenuItem("About Pelmora...", new BMessage(MSG_ABOUT)));
+	playMenu->AddItem(new BMenuItem("Show High Scores...", new BMessage(MSG_HIGH_SCORES)));
+	playMenu->AddSeparatorItem();
+	quitItem = new BMenuItem("Quit", new BMessage(B_QUIT_REQUESTED), 'Q', B_COMMAND_KEY);
+	playMenu->AddItem(quitItem);
+
+	bool soundsOn = prefs->GetBool("sounds_on");
+	bool showNext = prefs->GetBool("show_next");
+
+	optionsMenu->AddItem(new BMenuItem("Configure Keys...", new BMessage(MSG_CONFIGURE), 'C',
+		B_COMMAND_KEY));
+	optionsMenu->AddSeparatorItem();
+	showNextItem = new BMenuItem("Show Next Piece", new BMessage(MSG_SHOW_NEXT), 'H',
+		B_COMMAND_KEY);
+	showNextItem->SetMarked(showNext);
+	optionsMenu->AddItem(showNextItem);
+	soundsItem = new BMenuItem("Sounds On", new BMessage(MSG_SOUNDS));
+	soundsItem->SetMarked(soundsOn);
+	optionsMenu->AddItem(soundsItem);
+	optionsMenu->AddSeparatorItem();
+	optionsMenu->AddItem(new BMenuItem(levelMenu));
+	optionsMenu->AddItem(new BMenuItem(debrisMenu));
+
+	menuBar->AddItem(playMenu);
+	menuBar->AddItem(optionsMenu);
+}
+
+
+void
+TWindow::CreateSubWindows()
+{
+	configureWindow = new TConfigureWindow(TApplication::CenteredFrame(190, 290), this, prefs);
+	configureWindow->Run();
+}
+
+
+void
+TWindow::ShowWindow(BWindow* window)
+{
+	BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
+	float sw = screen.right - screen.left;
+	float sh = screen.bottom - screen.top;
+
+	if (window->Lock()) {
+		BRect frame = window->Frame();
+		if (!frame.Intersects(screen)) {
+			window->MoveTo((sw - frame.Width()) * 0.5f, (sh - frame.Height()) * 0.5f);
+		}
+		window->Unlock();
+	}
+	window->Show();
+}
+
+
+bool
+TWindow::QuitRequested()
+{
+	if (gameView->GameInProgress())
+		return false;
+
+	if (BLooper::IsValid(configureWindow))
+		configureWindow->PostMessage(MSG_REALLY_QUIT);
+	be_app->PostMessage(B_QUIT_REQUESTED);
+	return true;
+}
+
+
+void
+TWindow::ResetGame()
+{
+	pauseItem->SetEnabled(false);
+	newGameItem->SetLabel("New Game");
+	newGameItem->SetShortcut('N', B_COMMAND_KEY);
+	pauseItem->SetLabel("Pause");
+	quitItem->SetEnabled(true);
+}
+
+
+void
+TWindow::ShowHighScores()
+{
+	HighScoreWindow* window = new HighScoreWindow(TApplication::CenteredFrame(335, 330), this, -1,
+		nullptr);
+	window->SetScores(prefs);
+	window->Show();
+}
+
+
+// Keeps a submenu's mark in step with a value that reached the store.
+void
+TWindow::MarkItem(const char* submenu, int32 value)
+{
+	BMenuItem* superitem = menuBar->FindItem(submenu);
+	BMenu* menu = superitem != nullptr ? superitem->Submenu() : nullptr;
+	if (menu == nullptr)
+		return;
+	char label[16];
+	snprintf(label, sizeof(label), "%d", (int)value);
+	for (int32 i = 0; i < menu->CountItems(); i++) {
+		BMenuItem* item = menu->ItemAt(i);
+		if (item->IsMarked() != (strcmp(item->Label(), label) == 0))
+			item->SetMarked(!item->IsMarked());
+	}
+}
+
+
+void
+TWindow::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case MSG_NEW_GAME:
+			if (gameView->GameInProgress()) {
+				// The menus return to idle when the game's gmvr arrives.
+				gameView->GameOver();
+				break;
+			}
+			pauseItem->SetEnabled(true);
+			newGameItem->SetLabel("Abort Game");
+			newGameItem->SetShortcut('A', B_COMMAND_KEY);
+			quitItem->SetEnabled(false);
+			gameView->NewGame();
+			break;
+
+		case MSG_PAUSE:
+			if (!gameView->GameInProgress())
+				break;
+			pauseItem->SetLabel(gameView->PausedQ() ? "Pause" : "Resume");
+			gameView->TogglePause();
+			break;
+
+		case MSG_GAME_OVER:
+			ResetGame();
+			break;
+
+		case MSG_ABOUT:
+			be_app->PostMessage(B_ABOUT_REQUESTED);
+			break;
+
+		case MSG_HIGH_SCORES:
+			ShowHighScores();
+			break;
+
+		case MSG_CONFIGURE:
+		{
+			bool hidden = false;
+			if (configureWindow->Lock()) {
+				hidden = configureWindow->IsHidden();
+				configureWindow->Unlock();
+			}
+			configureWindow->SetWorkspaces(B_CURRENT_WORKSPACE);
+			if (hidden)
+				ShowWindow(configureWindow);
+			else
+				configureWindow->Activate(true);
+			break;
+		}
+
+		case MSG_SHOW_NEXT:
+		{
+			bool show = !showNextItem->IsMarked();
+			showNextItem->SetMarked(show);
+			NextView* view = dynamic_cast<NextView*>(FindView("nextview"));
+			if (view != nullptr)
+				view->SetDrawNext(show);
+			prefs->SetBool("show_next", show);
+			break;
+		}
+
+		case MSG_SOUNDS:
+		{
+			bool on = !soundsItem->IsMarked();
+			soundsItem->SetMarked(on);
+			prefs->SetBool("sounds_on", on);
+			gameView->PrefsChanged();
+			break;
+		}
+
+		case MSG_NEW_KEYS:
+			gameView->PrefsChanged();
+			break;
+
+		case MSG_START_LEVEL:
+		{
+			int32 level;
+			if (message->FindInt32("level", &level) != B_OK)
+				break;
+			startLevel = level;
+			prefs->SetInt32("start_level", startLevel);
+			MarkItem("Start at Level", startLevel);
+			break;
+		}
+
+		case MSG_DEBRIS:
+		{
+			int32 debris;
+			if (message->FindInt32("debris", &debris) != B_OK)
+				break;
+			rowsOfDebris = debris;
+			prefs->SetInt32("rows_of_debris", rowsOfDebris);
+			MarkItem("Rows of Debris", rowsOfDebris);
+			break;
+		}
+
+		default:
+			break;
+	}
+}
