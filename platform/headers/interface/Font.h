@@ -4,7 +4,7 @@
 
 #include <SupportDefs.h>
 
-#include <string>
+#include <string>	// kept for the headers that include this one
 
 #define B_FONT_FAMILY_LENGTH 63
 #define B_FONT_STYLE_LENGTH 63
@@ -40,19 +40,24 @@ struct font_height {
 	float leading;
 };
 
+// A font is a description only (family, style, size, face, flags); the faces behind it are found
+// and rendered by the platform's font engine on first use. Sizes are in pixels per em.
 class BFont {
 public:
-	BFont();
+	BFont();	// a copy of be_plain_font
 	BFont(const BFont& font);
-	explicit BFont(const BFont* font);
+	explicit BFont(const BFont* font);	// nullptr: as BFont()
 	BFont& operator=(const BFont& font);
 	bool operator==(const BFont& font) const;
 	bool operator!=(const BFont& font) const;
 
+	// A null family or style keeps the current one. Names longer than the buffers are cut.
+	// The face follows the style ("Bold", "Oblique", ...).
 	status_t SetFamilyAndStyle(const font_family family, const font_style style);
 	void GetFamilyAndStyle(font_family* family, font_style* style) const;
-	void SetSize(float size);
+	void SetSize(float size);	// kept within 0 to 10000
 	float Size() const;
+	// The style follows the face: B_REGULAR_FACE, B_BOLD_FACE, B_ITALIC_FACE or bold and italic.
 	void SetFace(uint16 face);
 	uint16 Face() const;
 	void SetFlags(uint32 flags);
@@ -65,9 +70,26 @@ public:
 	// Copies the properties named in `mask` from `font`.
 	void SetTo(const BFont& font, uint32 mask);
 
+	// For the global fonts, which exist from static initialisation on.
+	constexpr BFont(const char* family, const char* style, float size, uint16 face)
+		: fFamily(), fStyle(), fSize(size), fFace(face), fFlags(0)
+	{
+		_CopyName(fFamily, family, B_FONT_FAMILY_LENGTH);
+		_CopyName(fStyle, style, B_FONT_STYLE_LENGTH);
+	}
+
 private:
-	std::string fFamily;
-	std::string fStyle;
+	static constexpr void _CopyName(char* to, const char* from, int32 limit)
+	{
+		int32 i = 0;
+		for (; from != nullptr && from[i] != '\0' && i < limit; i++)
+			to[i] = from[i];
+		for (; i <= limit; i++)
+			to[i] = '\0';
+	}
+
+	font_family fFamily;
+	font_style fStyle;
 	float fSize;
 	uint16 fFace;
 	uint32 fFlags;

@@ -85,6 +85,8 @@ public:
 	void SetConfigFileForTesting(const char* path);
 	// Whether a face was found for `font` (loading it if needed).
 	bool HasFace(const BFont& font);
+	// Whether the face found for `font` carries pair kerning.
+	bool HasKerning(const BFont& font);
 
 	~FontEngine();
 
