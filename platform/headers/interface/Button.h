@@ -1,4 +1,6 @@
 // A push button. A click invokes it on release inside; Enter invokes the window's default button.
+// The preferred size is the label's width plus 20 (at least 75) by the font's height plus 9 pixels;
+// the default button draws a second, darker ring inside the same frame instead of growing.
 #ifndef _BUTTON_H
 #define _BUTTON_H
 
@@ -17,6 +19,7 @@ public:
 	virtual void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage);
 	virtual void KeyDown(const char* bytes, int32 numBytes);
 	virtual void AttachedToWindow();
+	virtual void DetachedFromWindow();
 	virtual void GetPreferredSize(float* width, float* height);
 	virtual void ResizeToPreferred();
 	virtual void SetLabel(const char* label);
@@ -29,6 +32,7 @@ private:
 	bool fDefault;
 	bool fTracking;
 	bool fPressedInside;
+	bool fSettingDefault;
 };
 
 #endif

@@ -10,6 +10,11 @@
 class BMenuItem;
 class BMenuBar;
 
+namespace BPrivate {
+class MenuTracker;
+class MenuPopupView;
+}
+
 enum menu_layout {
 	B_ITEMS_IN_ROW = 0,
 	B_ITEMS_IN_COLUMN,
@@ -52,6 +57,19 @@ public:
 protected:
 	friend class BMenuItem;
 	friend class BMenuBar;
+	friend class BPrivate::MenuTracker;
+	friend class BPrivate::MenuPopupView;
+
+	// For the bar, which is a view of its own frame.
+	BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags, menu_layout layout);
+
+	// Lays the items out in the menu's font, setting their frames, and gives the size the menu
+	// needs as ResizeTo takes it. A column lays out from (0, 0); a row fills `width`.
+	void _LayoutItems(float* width, float* height);
+	// Something the items show changed (`structure`: items came or went); redraws what shows them.
+	void _ItemsChanged(bool structure);
+	// The outermost menu this one hangs from (the bar, for a menu in use).
+	BMenu* _Root();
 
 	menu_layout fLayout;
 	std::vector<BMenuItem*> fItems;

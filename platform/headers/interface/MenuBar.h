@@ -24,6 +24,7 @@ public:
 	virtual void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage);
 	virtual void KeyDown(const char* bytes, int32 numBytes);
 	virtual void GetPreferredSize(float* width, float* height);
+	virtual void WindowActivated(bool active);	// a window that loses the focus closes its menus
 
 	bool IsTracking() const;
 
@@ -36,6 +37,12 @@ public:
 	void StopTracking();
 
 private:
+	friend class BMenu;
+	friend class BPrivate::MenuTracker;
+
+	void _MenuChanged(bool structure);
+	BPoint _WindowOffset() const;	// where the bar's origin lies in its window
+
 	bool fResizeToFit;
 	BPrivate::MenuTracker* fTracker;
 };
