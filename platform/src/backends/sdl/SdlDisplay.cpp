@@ -1,0 +1,579 @@
+#include "SdlDisplay.h"
+
+#include "SdlKeys.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace BPrivate {
+
+struct SdlDisplay::Window {
+	int32 id = 0;
+	SDL_Window* native = nullptr;
+	BRect frame;
+	// Only when the window has no surface of its own (or renderer presentation was asked for).
+	SDL_Renderer* renderer = nullptr;
+	SDL_Texture* texture = nullptr;
+	int32 textureWidth = 0;
+	int32 textureHeight = 0;
+
+	~Window()
+	{
+		if (texture != nullptr)
+			SDL_DestroyTexture(texture);
+		if (renderer != nullptr)
+			SDL_DestroyRenderer(renderer);
+		if (native != nullptr)
+			SDL_DestroyWindow(native);
+	}
+};
+
+
+namespace {
+
+void
+report_no_display()
+{
+	std::fprintf(stderr, "%s: cannot open a display: an X11 or Wayland session is needed\n",
+		program_invocation_short_name);
+}
+
+
+bool
+has_session_variable(const char* name)
+{
+	const char* value = std::getenv(name);
+	return value != nullptr && value[0] != '\0';
+}
+
+
+int32
+pixel_width(BRect frame)
+{
+	return std::max<int32>(1, frame.IntegerWidth() + 1);
+}
+
+
+int32
+pixel_height(BRect frame)
+{
+	return std::max<int32>(1, frame.IntegerHeight() + 1);
+}
+
+
+bool
+has_border(window_look look)
+{
+	return look != B_MODAL_WINDOW_LOOK && look != B_NO_BORDER_WINDOW_LOOK
+		&& look != B_BORDERED_WINDOW_LOOK;
+}
+
+
+// SDL joins the session and system buses whenever one of its parts starts, for the screensaver
+// and input methods we leave off. Given a bus address it cannot use, it stays off the buses for
+// the rest of the run; the program's own environment is put back at once.
+class SessionBusHidden {
+public:
+	SessionBusHidden()
+	{
+		if (const char* address = std::getenv(kVariable)) {
+			fSaved = address;
+			fWasSet = true;
+		}
+		setenv(kVariable, "disabled:", 1);
+	}
+
+	~SessionBusHidden()
+	{
+		if (fWasSet)
+			setenv(kVariable, fSaved.c_str(), 1);
+		else
+			unsetenv(kVariable);
+	}
+
+private:
+	static constexpr const char* kVariable = "DBUS_SESSION_BUS_ADDRESS";
+	std::string fSaved;
+	bool fWasSet = false;
+};
+
+
+RawEvent
+make_event(RawEvent::Type type, int32 window)
+{
+	RawEvent event = {};
+	event.type = type;
+	event.window = window;
+	return event;
+}
+
+}	// namespace
+
+
+SdlDisplay::SdlDisplay()
+	:
+	fOpen(false),
+	fUseRenderer(false),
+	fWakeEventType((uint32)-1),
+	fWakeReady(false),
+	fWakePending(false),
+	fSleepWindow(nullptr),
+	fButtons(0),
+	fClosedInBatch(false),
+	fReportedWaitError(false),
+	fScreenFrame(0, 0, 1023, 767)
+{
+}
+
+
+SdlDisplay::~SdlDisplay()
+{
+	Close();
+}
+
+
+bool
+SdlDisplay::Open()
+{
+	if (fOpen)
+		return true;
+
+	// Without a session SDL would go on to try the console's own drivers.
+	if (!has_session_variable("DISPLAY") && !has_session_variable("WAYLAND_DISPLAY")) {
+		report_no_display();
+		return false;
+	}
+
+	const char* present = std::getenv("PELMORA_PRESENT");
+	fUseRenderer = present != nullptr && std::strcmp(present, "renderer") == 0;
+
+	// The window surface must be the system's own framebuffer, not a texture of a GL renderer.
+	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+	// Inhibiting the screensaver talks to the session bus; a game that waits for a key need not.
+	SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+	// Closing a window is the application's decision, not the end of the session.
+	SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+	SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+	// X11 first (XWayland too), then Wayland; never a console driver. SDL_VIDEODRIVER still wins.
+	SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
+
+	bool initialised;
+	{
+		SessionBusHidden hidden;
+		initialised = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+	}
+	if (!initialised) {
+		report_no_display();
+		return false;
+	}
+	SDL_StopTextInput();
+
+	fWakeEventType = SDL_RegisterEvents(1);
+	fSleepWindow = SDL_CreateWindow("", 0, 0, 1, 1,
+		SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
+	if (fWakeEventType == (uint32)-1 || fSleepWindow == nullptr) {
+		std::fprintf(stderr, "%s: cannot use the display: %s\n", program_invocation_short_name,
+			SDL_GetError());
+		if (fSleepWindow != nullptr)
+			SDL_DestroyWindow(fSleepWindow);
+		fSleepWindow = nullptr;
+		SDL_QuitSubSystem(SDL_INIT_VIDEO);
+		return false;
+	}
+
+	_UpdateScreenFrame();
+	fButtons = 0;
+	fOpen = true;
+	{
+		std::lock_guard<std::mutex> lock(fWakeLock);
+		fWakeReady = true;
+	}
+	return true;
+}
+
+
+void
+SdlDisplay::Close()
+{
+	if (!fOpen)
+		return;
+	{
+		std::lock_guard<std::mutex> lock(fWakeLock);
+		fWakeReady = false;
+	}
+	fWindows.clear();
+	if (fSleepWindow != nullptr)
+		SDL_DestroyWindow(fSleepWindow);
+	fSleepWindow = nullptr;
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	fWakePending = false;
+	fOpen = false;
+}
+
+
+BRect
+SdlDisplay::ScreenFrame() const
+{
+	std::lock_guard<std::mutex> lock(fScreenLock);
+	return fScreenFrame;
+}
+
+
+void
+SdlDisplay::_UpdateScreenFrame()
+{
+	SDL_Rect bounds;
+	if (SDL_GetDisplayBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+		return;
+	std::lock_guard<std::mutex> lock(fScreenLock);
+	fScreenFrame.Set(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+}
+
+
+SdlDisplay::Window*
+SdlDisplay::_Find(int32 id)
+{
+	auto found = fWindows.find(id);
+	return found == fWindows.end() ? nullptr : found->second.get();
+}
+
+
+SdlDisplay::Window*
+SdlDisplay::_FindNative(uint32 sdlWindowID)
+{
+	if (sdlWindowID == 0)
+		return nullptr;
+	for (auto& [id, window] : fWindows) {
+		if (SDL_GetWindowID(window->native) == sdlWindowID)
+			return window.get();
+	}
+	return nullptr;
+}
+
+
+void
+SdlDisplay::CreateWindow(int32 id, const char* title, BRect frame, window_look look,
+	uint32 flags)
+{
+	if (!fOpen)
+		return;
+	fWindows.erase(id);
+
+	uint32 sdlFlags = SDL_WINDOW_HIDDEN;
+	if (!has_border(look))
+		sdlFlags |= SDL_WINDOW_BORDERLESS;
+	const bool fixedSize = (flags & B_NOT_RESIZABLE) != 0
+		|| ((flags & B_NOT_H_RESIZABLE) != 0 && (flags & B_NOT_V_RESIZABLE) != 0);
+	if (!fixedSize)
+		sdlFlags |= SDL_WINDOW_RESIZABLE;
+
+	SDL_Window* native = SDL_CreateWindow(title != nullptr ? title : "", (int)frame.left,
+		(int)frame.top, pixel_width(frame), pixel_height(frame), sdlFlags);
+	if (native == nullptr) {
+		std::fprintf(stderr, "%s: cannot make a window: %s\n", program_invocation_short_name,
+			SDL_GetError());
+		return;
+	}
+
+	auto window = std::make_unique<Window>();
+	window->id = id;
+	window->native = native;
+	window->frame = frame;
+	fWindows[id] = std::move(window);
+}
+
+
+void
+SdlDisplay::DestroyWindow(int32 id)
+{
+	fWindows.erase(id);
+}
+
+
+void
+SdlDisplay::ShowWindow(int32 id, bool show)
+{
+	Window* window = _Find(id);
+	if (window == nullptr)
+		return;
+	if (show)
+		SDL_ShowWindow(window->native);
+	else
+		SDL_HideWindow(window->native);
+}
+
+
+void
+SdlDisplay::SetWindowFrame(int32 id, BRect frame)
+{
+	Window* window = _Find(id);
+	if (window == nullptr)
+		return;
+	window->frame = frame;
+	SDL_SetWindowPosition(window->native, (int)frame.left, (int)frame.top);
+	int width = 0;
+	int height = 0;
+	SDL_GetWindowSize(window->native, &width, &height);
+	if (width != pixel_width(frame) || height != pixel_height(frame))
+		SDL_SetWindowSize(window->native, pixel_width(frame), pixel_height(frame));
+}
+
+
+void
+SdlDisplay::SetWindowTitle(int32 id, const char* title)
+{
+	if (Window* window = _Find(id))
+		SDL_SetWindowTitle(window->native, title != nullptr ? title : "");
+}
+
+
+void
+SdlDisplay::RaiseWindow(int32 id)
+{
+	if (Window* window = _Find(id))
+		SDL_RaiseWindow(window->native);
+}
+
+
+void
+SdlDisplay::Present(int32 id, const uint32* pixels, int32 width, int32 height)
+{
+	Window* window = _Find(id);
+	if (window == nullptr || pixels == nullptr || width <= 0 || height <= 0)
+		return;
+	if (window->renderer == nullptr && !fUseRenderer
+		&& _PresentToSurface(window, pixels, width, height)) {
+		return;
+	}
+	_PresentWithRenderer(window, pixels, width, height);
+}
+
+
+bool
+SdlDisplay::_PresentToSurface(Window* window, const uint32* pixels, int32 width, int32 height)
+{
+	SDL_Surface* surface = SDL_GetWindowSurface(window->native);
+	if (surface == nullptr)
+		return false;
+
+	const int32 copyWidth = std::min<int32>(width, surface->w);
+	const int32 copyHeight = std::min<int32>(height, surface->h);
+	if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+		return false;
+	// A window the user made bigger than its frame shows black beyond it.
+	if (copyWidth < surface->w || copyHeight < surface->h)
+		SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+
+	const uint32 format = surface->format->format;
+	if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+		uint8* row = (uint8*)surface->pixels;
+		for (int32 y = 0; y < copyHeight; y++, row += surface->pitch)
+			std::memcpy(row, pixels + (size_t)y * width, (size_t)copyWidth * 4);
+	} else {
+		SDL_ConvertPixels(copyWidth, copyHeight, SDL_PIXELFORMAT_ARGB8888, pixels, width * 4,
+			format, surface->pixels, surface->pitch);
+	}
+	if (SDL_MUSTLOCK(surface))
+		SDL_UnlockSurface(surface);
+	return SDL_UpdateWindowSurface(window->native) == 0;
+}
+
+
+bool
+SdlDisplay::_PresentWithRenderer(Window* window, const uint32* pixels, int32 width, int32 height)
+{
+	if (window->renderer == nullptr) {
+		window->renderer = SDL_CreateRenderer(window->native, -1, 0);
+		if (window->renderer == nullptr)
+			return false;
+	}
+	if (window->texture == nullptr || window->textureWidth != width
+		|| window->textureHeight != height) {
+		if (window->texture != nullptr)
+			SDL_DestroyTexture(window->texture);
+		window->texture = SDL_CreateTexture(window->renderer, SDL_PIXELFORMAT_ARGB8888,
+			SDL_TEXTUREACCESS_STREAMING, width, height);
+		window->textureWidth = width;
+		window->textureHeight = height;
+		if (window->texture == nullptr)
+			return false;
+	}
+	SDL_UpdateTexture(window->texture, nullptr, pixels, width * 4);
+	SDL_SetRenderDrawColor(window->renderer, 0, 0, 0, 255);
+	SDL_RenderClear(window->renderer);
+	const SDL_Rect target = {0, 0, width, height};
+	SDL_RenderCopy(window->renderer, window->texture, nullptr, &target);
+	SDL_RenderPresent(window->renderer);
+	return true;
+}
+
+
+void
+SdlDisplay::WaitEvents(EventSink* sink)
+{
+	if (!fOpen)
+		return;
+	SDL_Event event;
+	if (SDL_WaitEvent(&event) == 0) {
+		if (!fReportedWaitError) {
+			std::fprintf(stderr, "%s: waiting for display events failed: %s\n",
+				program_invocation_short_name, SDL_GetError());
+			fReportedWaitError = true;
+		}
+		// Never spin on a broken connection.
+		SDL_Delay(100);
+		return;
+	}
+	fClosedInBatch = false;
+	_Dispatch(event, sink);
+	while (SDL_PollEvent(&event))
+		_Dispatch(event, sink);
+}
+
+
+void
+SdlDisplay::Wake()
+{
+	std::lock_guard<std::mutex> lock(fWakeLock);
+	if (!fWakeReady || fWakePending.exchange(true))
+		return;
+	SDL_Event event = {};
+	event.type = fWakeEventType;
+	if (SDL_PushEvent(&event) != 1)
+		fWakePending = false;
+}
+
+
+void
+SdlDisplay::_Dispatch(const SDL_Event& event, EventSink* sink)
+{
+	if (event.type == fWakeEventType) {
+		fWakePending = false;
+		return;
+	}
+
+	switch (event.type) {
+		case SDL_WINDOWEVENT:
+			_DispatchWindowEvent(event.window, sink);
+			break;
+
+		case SDL_KEYDOWN:
+		case SDL_KEYUP:
+		{
+			Window* window = _FindNative(event.key.windowID);
+			if (window == nullptr)
+				break;
+			const bool down = event.type == SDL_KEYDOWN;
+			RawEvent raw = make_event(down ? RawEvent::KEY_DOWN : RawEvent::KEY_UP, window->id);
+			if (translate_sdl_key(event.key.keysym, down, event.key.repeat != 0, &raw))
+				sink->HandleEvent(raw);
+			break;
+		}
+
+		case SDL_MOUSEBUTTONDOWN:
+		case SDL_MOUSEBUTTONUP:
+		{
+			const uint32 button = translate_sdl_button(event.button.button);
+			Window* window = _FindNative(event.button.windowID);
+			if (button == 0 || window == nullptr)
+				break;
+			const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+			if (down)
+				fButtons |= button;
+			else
+				fButtons &= ~button;
+			RawEvent raw = make_event(down ? RawEvent::MOUSE_DOWN : RawEvent::MOUSE_UP,
+				window->id);
+			raw.where = BPoint(event.button.x, event.button.y);
+			raw.buttons = fButtons;
+			raw.clicks = std::max<int32>(1, event.button.clicks);
+			raw.modifiers = translate_sdl_modifiers((uint16)SDL_GetModState());
+			sink->HandleEvent(raw);
+			break;
+		}
+
+		case SDL_MOUSEMOTION:
+		{
+			Window* window = _FindNative(event.motion.windowID);
+			if (window == nullptr)
+				break;
+			fButtons = translate_sdl_button_state(event.motion.state);
+			RawEvent raw = make_event(RawEvent::MOUSE_MOVED, window->id);
+			raw.where = BPoint(event.motion.x, event.motion.y);
+			raw.buttons = fButtons;
+			raw.modifiers = translate_sdl_modifiers((uint16)SDL_GetModState());
+			sink->HandleEvent(raw);
+			break;
+		}
+
+		case SDL_DISPLAYEVENT:
+			_UpdateScreenFrame();
+			break;
+
+		case SDL_QUIT:
+			// With the last-window rule off SDL does not turn a close into a quit; this guards
+			// against it all the same.
+			if (!fClosedInBatch)
+				sink->HandleEvent(make_event(RawEvent::QUIT, 0));
+			break;
+
+		default:
+			break;
+	}
+}
+
+
+void
+SdlDisplay::_DispatchWindowEvent(const SDL_WindowEvent& event, EventSink* sink)
+{
+	Window* window = _FindNative(event.windowID);
+	if (window == nullptr)
+		return;
+
+	switch (event.event) {
+		case SDL_WINDOWEVENT_SHOWN:
+		case SDL_WINDOWEVENT_EXPOSED:
+		case SDL_WINDOWEVENT_SIZE_CHANGED:
+		case SDL_WINDOWEVENT_RESTORED:
+			sink->HandleEvent(make_event(RawEvent::EXPOSED, window->id));
+			break;
+
+		case SDL_WINDOWEVENT_CLOSE:
+			fClosedInBatch = true;
+			sink->HandleEvent(make_event(RawEvent::CLOSE_REQUESTED, window->id));
+			break;
+
+		case SDL_WINDOWEVENT_MOVED:
+		{
+			window->frame.OffsetTo(event.data1, event.data2);
+			RawEvent raw = make_event(RawEvent::MOVED, window->id);
+			raw.frame = window->frame;
+			sink->HandleEvent(raw);
+			break;
+		}
+
+		case SDL_WINDOWEVENT_FOCUS_GAINED:
+			sink->HandleEvent(make_event(RawEvent::ACTIVATED, window->id));
+			break;
+
+		case SDL_WINDOWEVENT_FOCUS_LOST:
+			sink->HandleEvent(make_event(RawEvent::DEACTIVATED, window->id));
+			break;
+
+		default:
+			break;
+	}
+}
+
+
+std::unique_ptr<DisplayBackend>
+make_sdl_display_backend()
+{
+	return std::make_unique<SdlDisplay>();
+}
+
+}	// namespace BPrivate
