@@ -1,0 +1,167 @@
+// Shared pieces of the application's tests: a fresh settings folder per test, and finding windows.
+#ifndef APP_TEST_SUPPORT_H
+#define APP_TEST_SUPPORT_H
+
+#include "TApplication.h"
+#include "TWindow.h"
+
+#include <Application.h>
+#include <Autolock.h>
+#include <GameView.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <TPreferences.h>
+#include <TestApp.h>
+#include <HeadlessDisplay.h>
+#include <OS.h>
+#include <Window.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+// Points the settings folder at a new empty temporary folder for the life of the object.
+class ScratchSettings {
+public:
+	ScratchSettings()
+	{
+		char pattern[] = "/tmp/pelmora-app-test-XXXXXX";
+		const char* dir = mkdtemp(pattern);
+		fPath = dir != nullptr ? dir : "";
+		const char* old = getenv("XDG_CONFIG_HOME");
+		fHadOld = old != nullptr;
+		if (fHadOld)
+			fOld = old;
+		setenv("XDG_CONFIG_HOME", fPath.c_str(), 1);
+	}
+
+	~ScratchSettings()
+	{
+		if (fHadOld)
+			setenv("XDG_CONFIG_HOME", fOld.c_str(), 1);
+		else
+			unsetenv("XDG_CONFIG_HOME");
+		std::error_code error;
+		std::filesystem::remove_all(fPath, error);
+	}
+
+	const std::string& Path() const { return fPath; }
+	std::string File() const { return fPath + "/Pelmora_data"; }
+
+private:
+	std::string fPath;
+	std::string fOld;
+	bool fHadOld = false;
+};
+
+// Waits, without a fixed sleep, until `done` holds or about five seconds have passed. Each
+// round waits for the windows to go idle first, so a check runs only once messages are handled.
+inline bool
+wait_until(BPrivate::HeadlessDisplay* display, const std::function<bool()>& done,
+	bigtime_t timeout = 5000000)
+{
+	// Real time: tests may run the virtual clock, which stands still.
+	auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(timeout);
+	while (true) {
+		if (display != nullptr)
+			display->WaitForIdle();
+		if (done())
+			return true;
+		if (std::chrono::steady_clock::now() > end)
+			return false;
+		std::this_thread::yield();
+	}
+}
+
+// The shown window with this title, front-most first; null when there is none.
+inline BWindow*
+find_shown_window(BPrivate::HeadlessDisplay* display, const char* title)
+{
+	for (BWindow* window : display->Windows()) {
+		if (BLooper::IsValid(window) && strcmp(window->Title(), title) == 0)
+			return window;
+	}
+	return nullptr;
+}
+
+// A running TApplication on the headless display, with its settings in a fresh folder and the
+// virtual clock on, so gravity only moves when a test says so.
+class AppFixture : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		BPrivate::set_virtual_clock(true);
+		fApp = std::make_unique<TestApp>([this]() { return MakeApp(); });
+		ASSERT_TRUE(wait_until(Display(), [this]() {
+			return Main() != nullptr && Display()->IsShown(Main());
+		}));
+	}
+
+	void TearDown() override
+	{
+		EndGame();
+		fApp.reset();
+		BPrivate::set_virtual_clock(false);
+	}
+
+	virtual BApplication* MakeApp() { return new TApplication(); }
+
+	TApplication* App() const { return static_cast<TApplication*>(fApp->App()); }
+	TWindow* Main() const { return App() != nullptr ? App()->MainWindow() : nullptr; }
+	TPreferences* Prefs() const { return App()->GetPrefs(); }
+	BPrivate::HeadlessDisplay* Display() const { return fApp->Display(); }
+	GameView* Game() const { return Main()->Game(); }
+
+	bool Idle() { return fApp->WaitForIdle(); }
+
+	// Posts to a window (or the application) and waits until it has been handled.
+	void Post(BLooper* looper, BMessage* message)
+	{
+		looper->PostMessage(message);
+		delete message;
+		ASSERT_TRUE(Idle());
+	}
+	void Post(BLooper* looper, uint32 what) { Post(looper, new BMessage(what)); }
+
+	bool InGame()
+	{
+		if (!BLooper::IsValid(Main()))
+			return false;
+		BAutolock lock(Main());
+		return Game()->GameInProgress();
+	}
+
+	void EndGame()
+	{
+		if (InGame())
+			Post(Main(), 'begn');
+	}
+
+	// Runs `f` with the main window locked.
+	template<typename F>
+	auto WithMain(F f)
+	{
+		BAutolock lock(Main());
+		return f();
+	}
+
+	BMenuItem* Item(const char* label) const { return Main()->MenuBar()->FindItem(label); }
+	BMenu* Submenu(const char* label) const
+	{
+		BMenuItem* item = Item(label);
+		return item != nullptr ? item->Submenu() : nullptr;
+	}
+
+	ScratchSettings fSettings;
+	std::unique_ptr<TestApp> fApp;
+};
+
+#endif

@@ -1,0 +1,233 @@
+#include "AppTestSupport.h"
+#include "TConfigureWindow.h"
+#include "TLabelTextView.h"
+#include "TTextView.h"
+
+#include <Button.h>
+#include <HeadlessAudio.h>
+#include <Vandrix.h>
+
+#include <string>
+#include <vector>
+
+class TConfigureWindowTest : public AppFixture {
+protected:
+	void SetUp() override
+	{
+		AppFixture::SetUp();
+		fKeys = Main()->ConfigureWindow();
+		Post(Main(), 'cnfg');
+		ASSERT_TRUE(Display()->IsShown(fKeys));
+	}
+
+	std::vector<std::string> Labels()
+	{
+		BAutolock lock(fKeys);
+		std::vector<std::string> labels;
+		for (int i = 0; i < 6; i++)
+			labels.push_back(fKeys->RowAt(i)->TextView()->Text());
+		return labels;
+	}
+
+	void Focus(int row)
+	{
+		BAutolock lock(fKeys);
+		fKeys->RowAt(row)->TextView()->MakeFocus(true);
+	}
+
+	void Type(const char* bytes)
+	{
+		Display()->TypeKey(fKeys, bytes);
+		ASSERT_TRUE(Idle());
+	}
+
+	// Clicks the button with this label.
+	void Press(const char* label)
+	{
+		BPoint where;
+		{
+			BAutolock lock(fKeys);
+			BButton* button = FindButton(fKeys->ChildAt(0), label);
+			ASSERT_NE(nullptr, button) << label;
+			BRect bounds = button->Bounds();
+			where = fKeys->ConvertFromScreen(button->ConvertToScreen(
+				BPoint(bounds.Width() / 2, bounds.Height() / 2)));
+		}
+		Display()->Click(fKeys, where);
+		ASSERT_TRUE(Idle());
+	}
+
+	static BButton* FindButton(BView* view, const char* label)
+	{
+		BButton* button = dynamic_cast<BButton*>(view);
+		if (button != nullptr && strcmp(button->Label(), label) == 0)
+			return button;
+		for (int32 i = 0; i < view->CountChildren(); i++) {
+			if (BButton* found = FindButton(view->ChildAt(i), label))
+				return found;
+		}
+		return nullptr;
+	}
+
+	TConfigureWindow* fKeys = nullptr;
+};
+
+
+TEST_F(TConfigureWindowTest, FieldsShowTheDefaultBindings)
+{
+	EXPECT_EQ((std::vector<std::string>{"J", "L", "O", "U", "K", "<SPACE>"}), Labels());
+	BAutolock lock(fKeys);
+	EXPECT_STREQ("Configure Keys...", fKeys->Title());
+	EXPECT_EQ(BRect(0, 0, 190, 290), fKeys->Bounds());
+	const int8 keys[] = {'J', 'L', 'O', 'U', 'K', ' '};
+	for (int i = 0; i < 6; i++)
+		EXPECT_EQ(keys[i], fKeys->RowAt(i)->Key()) << i;
+	// Rows 35 apart from y = 25 in the box at (10, 10).
+	for (int i = 0; i < 6; i++) {
+		BPoint origin = fKeys->ConvertFromScreen(fKeys->RowAt(i)->ConvertToScreen(BPoint(0, 0)));
+		EXPECT_EQ(BPoint(25, 35 + 35 * i), origin) << i;
+	}
+}
+
+TEST_F(TConfigureWindowTest, AFreeKeyIsTakenInUpperCase)
+{
+	int32 beeps = BPrivate::beep_count();
+	Focus(0);
+	Type("a");
+	EXPECT_EQ("A", Labels()[0]);
+	EXPECT_EQ('A', WithMain([this]() {
+		BAutolock lock(fKeys);
+		return fKeys->RowAt(0)->Key();
+	}));
+	EXPECT_EQ(beeps, BPrivate::beep_count());
+
+	Focus(1);
+	const char left[] = {B_LEFT_ARROW, 0};
+	Type(left);
+	EXPECT_EQ("<LEFT>", Labels()[1]);
+}
+
+TEST_F(TConfigureWindowTest, AKeyAlreadyBoundIsRefusedWithABeep)
+{
+	struct Case {
+		int row;
+		const char* bytes;
+	};
+	// Another row's key, the row's own key, and a letter case of one.
+	const Case cases[] = {{0, "L"}, {0, "J"}, {0, "j"}, {4, " "}, {2, "u"}};
+	for (const Case& c : cases) {
+		std::vector<std::string> before = Labels();
+		int32 beeps = BPrivate::beep_count();
+		Focus(c.row);
+		Type(c.bytes);
+		EXPECT_EQ(beeps + 1, BPrivate::beep_count()) << c.bytes;
+		EXPECT_EQ(before, Labels()) << c.bytes;
+	}
+}
+
+TEST_F(TConfigureWindowTest, KeyUniqueQComparesLettersInUpperCase)
+{
+	BAutolock lock(fKeys);
+	EXPECT_FALSE(fKeys->KeyUniqueQ('j'));
+	EXPECT_FALSE(fKeys->KeyUniqueQ('J'));
+	EXPECT_FALSE(fKeys->KeyUniqueQ(' '));
+	EXPECT_TRUE(fKeys->KeyUniqueQ('a'));
+	EXPECT_TRUE(fKeys->KeyUniqueQ(B_LEFT_ARROW));
+}
+
+TEST_F(TConfigureWindowTest, CancelHidesAndKeepsTheTypedKeysUnsaved)
+{
+	Focus(0);
+	Type("a");
+	Press("Cancel");
+	EXPECT_FALSE(Display()->IsShown(fKeys));
+	ASSERT_TRUE(BLooper::IsValid(fKeys));
+	EXPECT_EQ('J', Prefs()->GetInt8("left"));
+	EXPECT_FALSE(std::filesystem::exists(fSettings.File()));
+
+	// Shown again, the field still holds what was typed; a later Save stores it.
+	Post(Main(), 'cnfg');
+	EXPECT_TRUE(Display()->IsShown(fKeys));
+	EXPECT_EQ("A", Labels()[0]);
+	Post(fKeys, 'svky');
+	EXPECT_EQ('A', Prefs()->GetInt8("left"));
+}
+
+TEST_F(TConfigureWindowTest, CloseBoxOnlyHides)
+{
+	Display()->CloseBox(fKeys);
+	ASSERT_TRUE(Idle());
+	EXPECT_TRUE(BLooper::IsValid(fKeys));
+	EXPECT_FALSE(Display()->IsShown(fKeys));
+}
+
+TEST_F(TConfigureWindowTest, SaveWritesAllSixAndTheFileAndTheGameUsesThem)
+{
+	const char* rebinds[] = {"a", "d", "w", "q", "s", "x"};
+	for (int i = 0; i < 6; i++) {
+		Focus(i);
+		Type(rebinds[i]);
+	}
+	EXPECT_EQ((std::vector<std::string>{"A", "D", "W", "Q", "S", "X"}), Labels());
+	// Enter goes to "Save", the default button.
+	Type("\n");
+	EXPECT_FALSE(Display()->IsShown(fKeys));
+
+	struct Binding {
+		const char* key;
+		int8 value;
+	};
+	const Binding bindings[] = {{"left", 'A'}, {"right", 'D'}, {"cw", 'W'}, {"ccw", 'Q'},
+		{"fast", 'S'}, {"drop", 'X'}};
+	for (const Binding& b : bindings)
+		EXPECT_EQ(b.value, Prefs()->GetInt8(b.key)) << b.key;
+
+	// The file holds them now, not only at the end of the run.
+	ASSERT_TRUE(std::filesystem::exists(fSettings.File()));
+	{
+		TPreferences saved("Pelmora_data");
+		ASSERT_EQ(B_OK, saved.InitCheck());
+		for (const Binding& b : bindings) {
+			int8 value = 0;
+			EXPECT_EQ(B_OK, saved.FindInt8(b.key, &value)) << b.key;
+			EXPECT_EQ(b.value, value) << b.key;
+		}
+	}
+
+	// The well view answers to the new left key at its next key press, and no more to the old.
+	Post(Main(), 'begn');
+	auto tick = [this]() {
+		BMessage pulse('puls');
+		Main()->PostMessage(&pulse, Game());
+		ASSERT_TRUE(Idle());
+	};
+	for (int i = 0; i < 4; i++)
+		tick();
+	auto column = [this]() {
+		BAutolock lock(Main());
+		Vandrix* piece = Game()->CurrentPiece();
+		return piece != nullptr ? piece->Position().x : -100.0f;
+	};
+	float start = column();
+	ASSERT_GT(start, -100.0f);
+	Display()->TypeKey(Main(), "j");
+	ASSERT_TRUE(Idle());
+	EXPECT_EQ(start, column());
+	Display()->TypeKey(Main(), "a");
+	ASSERT_TRUE(Idle());
+	EXPECT_EQ(start - 1, column());
+	Display()->TypeKey(Main(), "d");
+	ASSERT_TRUE(Idle());
+	EXPECT_EQ(start, column());
+}
+
+TEST_F(TConfigureWindowTest, HiddenWindowKeepsRunningUntilTheMainWindowCloses)
+{
+	Press("Cancel");
+	EXPECT_TRUE(BLooper::IsValid(fKeys));
+	// A close request alone only hides it again.
+	Post(fKeys, B_QUIT_REQUESTED);
+	EXPECT_TRUE(BLooper::IsValid(fKeys));
+	fKeys->PostMessage('tqlr');
+	EXPECT_TRUE(wait_until(nullptr, [this]() { return !BLooper::IsValid(fKeys); }));
+}
