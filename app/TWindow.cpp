@@ -292,16 +292,19 @@ TWindow::MessageReceived(BMessage* message)
 
 		case MSG_CONFIGURE:
 		{
+			// The key window runs its own thread: touch it only with its lock held.
 			bool hidden = false;
 			if (configureWindow->Lock()) {
 				hidden = configureWindow->IsHidden();
+				configureWindow->SetWorkspaces(B_CURRENT_WORKSPACE);
 				configureWindow->Unlock();
 			}
-			configureWindow->SetWorkspaces(B_CURRENT_WORKSPACE);
 			if (hidden)
 				ShowWindow(configureWindow);
-			else
+			else if (configureWindow->Lock()) {
 				configureWindow->Activate(true);
+				configureWindow->Unlock();
+			}
 			break;
 		}
 

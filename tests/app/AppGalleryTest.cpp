@@ -1,0 +1,157 @@
+// Renders the application's windows in their typical states into PNG files under the build tree
+// (gallery/app/), for looking at them and for the README's screenshots.
+#include "AboutWindow.h"
+#include "AppTestSupport.h"
+#include "HighScoreWindow.h"
+#include "TConfigureWindow.h"
+#include "TLabelTextView.h"
+#include "TTextView.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+class AppGalleryTest : public AppFixture {
+protected:
+	void SetUp() override
+	{
+		std::filesystem::create_directories("gallery/app");
+		AppFixture::SetUp();
+	}
+
+	void Save(BWindow* window, const char* name)
+	{
+		ASSERT_TRUE(Idle());
+		std::string path = std::string("gallery/app/") + name + ".png";
+		EXPECT_TRUE(Display()->SavePNG(window, path.c_str())) << path;
+		EXPECT_TRUE(std::filesystem::exists(path)) << path;
+	}
+
+	void Tick()
+	{
+		BMessage pulse('puls');
+		Main()->PostMessage(&pulse, Game());
+		ASSERT_TRUE(Idle());
+	}
+
+	void Key(const char* bytes)
+	{
+		Display()->TypeKey(Main(), bytes);
+		ASSERT_TRUE(Idle());
+	}
+
+	// Plays a few pieces: a move or two each, then a drop.
+	void Play(int pieces)
+	{
+		for (int i = 0; i < pieces && InGame(); i++) {
+			Tick();
+			Tick();
+			int turn = rand() % 3;
+			for (int t = 0; t < turn; t++)
+				Key("o");
+			int shift = rand() % 9 - 4;
+			for (int s = 0; s < abs(shift); s++)
+				Key(shift < 0 ? "j" : "l");
+			Key(" ");
+		}
+	}
+
+	void OpenMenu(int index)
+	{
+		BPoint where;
+		{
+			BAutolock lock(Main());
+			BRect frame = Main()->MenuBar()->ItemAt(index)->Frame();
+			where = BPoint((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+		}
+		Display()->Click(Main(), where);
+		ASSERT_TRUE(Idle());
+	}
+
+	void CloseMenu()
+	{
+		const char escape[] = {B_ESCAPE, 0};
+		Display()->TypeKey(Main(), escape);
+		ASSERT_TRUE(Idle());
+	}
+};
+
+
+TEST_F(AppGalleryTest, MainWindow)
+{
+	srand(11);
+	Save(Main(), "main-idle");
+
+	OpenMenu(0);
+	Save(Main(), "menu-play");
+	CloseMenu();
+	OpenMenu(1);
+	Save(Main(), "menu-options");
+	CloseMenu();
+
+	Post(Main(), 'begn');
+	Play(14);
+	Tick();
+	Tick();
+	Tick();
+	Save(Main(), "main-playing");
+
+	Post(Main(), 'paus');
+	Save(Main(), "main-paused");
+	Post(Main(), 'paus');
+
+	// Drop pieces straight down until the well fills; the score enters the table.
+	for (int i = 0; i < 200 && InGame(); i++) {
+		Tick();
+		Tick();
+		Key(" ");
+	}
+	ASSERT_FALSE(InGame());
+	BWindow* entry = nullptr;
+	ASSERT_TRUE(wait_until(Display(), [&]() {
+		entry = find_shown_window(Display(), "High Scores...");
+		return entry != nullptr;
+	}));
+	Save(Main(), "main-game-over");
+	Display()->TypeKey(entry, "a");
+	Display()->TypeKey(entry, "d");
+	Display()->TypeKey(entry, "a");
+	Save(entry, "high-scores-entry");
+	Display()->TypeKey(entry, "\n");
+	ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(entry); }));
+}
+
+TEST_F(AppGalleryTest, SecondaryWindows)
+{
+	const int32 scores[] = {48210, 30115, 22500, 9870, 5005, 1234, 765, 120, 45, 0};
+	const char* names[] = {"ADA", "GRACE", "ALAN", "LINUS", "KEN", "DENNIS", "BARBARA",
+		"JOHN", "EDSGER", "--"};
+	for (int i = 0; i < 10; i++) {
+		Prefs()->ReplaceInt32("score", i, scores[i]);
+		Prefs()->SetNameAt(i, names[i]);
+	}
+	Post(Main(), 'high');
+	BWindow* scoresWindow = find_shown_window(Display(), "High Scores...");
+	ASSERT_NE(nullptr, scoresWindow);
+	Save(scoresWindow, "high-scores");
+	Display()->CloseBox(scoresWindow);
+	ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(scoresWindow); }));
+
+	TConfigureWindow* keys = Main()->ConfigureWindow();
+	Post(Main(), 'cnfg');
+	{
+		BAutolock lock(keys);
+		keys->RowAt(0)->TextView()->MakeFocus(true);
+	}
+	const char left[] = {B_LEFT_ARROW, 0};
+	Display()->TypeKey(keys, left);
+	Save(keys, "configure-keys");
+	Display()->CloseBox(keys);
+
+	Post(Main(), 'abot');
+	BWindow* about = find_shown_window(Display(), "About Pelmora...");
+	ASSERT_NE(nullptr, about);
+	Save(about, "about");
+	Display()->TypeKey(about, "\n");
+	ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(about); }));
+}
