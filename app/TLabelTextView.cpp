@@ -18,7 +18,7 @@ TLabelTextView::TLabelTextView(BRect frame, const uchar* iconData)
 
 	BRect boxFrame(30, 0, w, h);
 	boxFrame.InsetBy(2, 2);
-	BBox* box = new BBox(boxFrame, "", B_FOLLOW_NONE,
+	BBox* box = new BBox(boxFrame, "", B_FOLLOW_LEFT | B_FOLLOW_TOP,
 		B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP, B_FANCY_BORDER);
 	AddChild(box);
 
