@@ -15,7 +15,8 @@ public:
 	status_t InitCheck() const;
 
 	// Runs the loop on the calling thread; returns after a B_QUIT_REQUESTED that QuitRequested
-	// accepts. Windows still open then are quit before Run returns.
+	// accepts (or a Quit). Windows still open then are quit before Run returns. Quit only ends
+	// the loop: the application object is deleted by its owner, after Run.
 	virtual thread_id Run();
 	virtual void Quit();
 	virtual bool QuitRequested();
@@ -36,6 +37,8 @@ protected:
 	virtual void MessageQueued();
 
 private:
+	static bool _HasWork(void* cookie);
+
 	status_t fInitStatus;
 	char* fSignature;
 	bool fReadyToRunCalled;

@@ -4,6 +4,7 @@
 
 #include <SupportDefs.h>
 
+#include <atomic>
 #include <string>
 
 class BLooper;
@@ -18,7 +19,7 @@ public:
 
 	BLooper* Looper() const;
 	void SetName(const char* name);
-	const char* Name() const;
+	const char* Name() const;	// never null: "" when unnamed
 
 	void SetNextHandler(BHandler* handler);
 	BHandler* NextHandler() const;
@@ -27,7 +28,7 @@ private:
 	friend class BLooper;
 
 	std::string fName;
-	BLooper* fLooper;
+	std::atomic<BLooper*> fLooper;	// read by posting threads
 	BHandler* fNextHandler;
 };
 

@@ -41,7 +41,8 @@ public:
 	BHandler* PreferredHandler() const;
 	void SetPreferredHandler(BHandler* handler);
 
-	// Starts the looper's own thread; the looper is unlocked when Run returns.
+	// Starts the looper's own thread. The constructor does not lock the looper, so it is unlocked
+	// when Run returns.
 	virtual thread_id Run();
 	// Ends the loop and deletes the looper. Called with the looper locked. From the looper's own
 	// thread the deletion happens when the current message's dispatch returns.
@@ -82,9 +83,21 @@ protected:
 	// Pops the oldest message without waiting; false when the queue is empty.
 	bool PopMessage(QueuedMessage* next);
 	bool QuitPending() const;
+	// Marks the loop to end (it ends before taking the next message) and wakes it.
+	void SetQuitPending();
+
+	// Waits up to `timeout` microseconds of real time (B_INFINITE_TIMEOUT: for ever) until a
+	// message is queued or the looper must quit; never holds the looper's lock. True when there is
+	// something to do: a message to pop or the quit.
+	bool WaitForMessage(bigtime_t timeout);
+	// Interrupts a WaitForMessage in progress (from any thread), e.g. when a pulse is due sooner.
+	void WakeUp();
 
 	// For loopers whose thread is not started by Run (the application).
 	void SetLoopThread(thread_id thread);
+	// Takes the looper out of the registry of live loopers and waits for the posts and locks in
+	// progress; afterwards PostMessage and Lock refuse. Called before the deletion starts.
+	void Unregister();
 
 	mutable std::mutex fQueueLock;
 	std::condition_variable fQueueChanged;
@@ -94,7 +107,8 @@ private:
 	BLooper(const BLooper&) = delete;
 	BLooper& operator=(const BLooper&) = delete;
 
-	static void _ThreadEntry(BLooper* looper);
+	static void _ThreadEntry(BLooper* looper, thread_id id);
+	void _QuitAndDelete();
 
 	BLocker fLock;
 	std::vector<BHandler*> fHandlers;
@@ -105,6 +119,10 @@ private:
 	bool fRunCalled;
 	bool fQuitPending;
 	bool fDeleteOnQuit;
+	bool fDying;		// under fLock: being deleted, Lock must fail
+	int32 fInFlight;	// under the registry's lock: posts and locks that passed the validity check
+	bool fRegistered;	// under the registry's lock
+	bool fWoken;		// under fQueueLock: WakeUp was called
 };
 
 #endif

@@ -129,14 +129,25 @@ public:
 	bool HasData(const char* name, type_code type, int32 index = 0) const;
 
 private:
+	// One name, one type. Fixed-size items lie back to back in `data`; variable-size items too,
+	// each starting at its entry of `offsets`.
 	struct Field {
 		std::string name;
 		type_code type;
 		bool fixedSize;
-		std::vector<std::vector<char>> items;
+		size_t itemSize;
+		std::vector<char> data;
+		std::vector<size_t> offsets;
+
+		int32 Count() const;
+		const char* ItemAt(int32 index, ssize_t* size) const;
 	};
 
 	Field* _FindField(const char* name, type_code type, status_t* result) const;
+	status_t _FindItem(const char* name, type_code type, int32 index, size_t size, void* out) const;
+	status_t _UnflattenBuffer(const char* buffer, size_t size);
+	status_t _UnflattenR5(const uint8* buffer, size_t size, bool littleEndian);
+	status_t _UnflattenHaiku(const uint8* buffer, size_t size);
 
 	std::vector<std::unique_ptr<Field>> fFields;
 };

@@ -1,0 +1,186 @@
+#include <Application.h>
+
+#include <Backends.h>
+#include <Message.h>
+
+#include <cstdlib>
+#include <cstring>
+
+BApplication* be_app = nullptr;
+
+
+BApplication::BApplication(const char* signature)
+	:
+	BApplication(signature, nullptr)
+{
+}
+
+
+BApplication::BApplication(const char* signature, status_t* error)
+	:
+	BLooper("application"),
+	fInitStatus(B_OK),
+	fSignature(strdup(signature != nullptr ? signature : "")),
+	fReadyToRunCalled(false),
+	fQuitting(false)
+{
+	be_app = this;
+	SetLoopThread(find_thread(nullptr));
+	if (!BPrivate::display_open()) {
+		// The display server has said why on stderr.
+		exit(1);
+	}
+	if (error != nullptr)
+		*error = fInitStatus;
+}
+
+
+BApplication::~BApplication()
+{
+	Unregister();
+	if (be_app == this)
+		be_app = nullptr;
+	free(fSignature);
+}
+
+
+status_t
+BApplication::InitCheck() const
+{
+	return fInitStatus;
+}
+
+
+thread_id
+BApplication::Run()
+{
+	SetLoopThread(find_thread(nullptr));
+	BMessage* ready = new BMessage(B_READY_TO_RUN);
+	{
+		std::lock_guard<std::mutex> lock(fQueueLock);
+		fQueue.push_front({ready, nullptr});
+	}
+	Loop();
+	BPrivate::display_close();
+	return Thread();
+}
+
+
+void
+BApplication::Quit()
+{
+	// The loop ends; the object lives on until its owner deletes it.
+	fQuitting = true;
+	SetQuitPending();
+	BPrivate::display_wake();
+}
+
+
+bool
+BApplication::QuitRequested()
+{
+	return true;
+}
+
+
+void
+BApplication::ReadyToRun()
+{
+}
+
+
+void
+BApplication::AboutRequested()
+{
+}
+
+
+void
+BApplication::MessageReceived(BMessage* message)
+{
+	BLooper::MessageReceived(message);
+}
+
+
+void
+BApplication::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	if (message != nullptr && handler == this) {
+		switch (message->what) {
+			case B_READY_TO_RUN:
+				if (!fReadyToRunCalled) {
+					fReadyToRunCalled = true;
+					ReadyToRun();
+				}
+				return;
+			case B_ABOUT_REQUESTED:
+				AboutRequested();
+				return;
+			case B_QUIT_REQUESTED:
+				if (QuitRequested())
+					Quit();
+				return;
+		}
+	}
+	BLooper::DispatchMessage(message, handler);
+}
+
+
+const char*
+BApplication::Signature() const
+{
+	return fSignature;
+}
+
+
+int32
+BApplication::CountWindows() const
+{
+	return BPrivate::display_count_windows();
+}
+
+
+BWindow*
+BApplication::WindowAt(int32 index) const
+{
+	return BPrivate::display_window_at(index);
+}
+
+
+bool
+BApplication::IsLaunching() const
+{
+	return !fReadyToRunCalled;
+}
+
+
+bool
+BApplication::_HasWork(void* cookie)
+{
+	BApplication* app = (BApplication*)cookie;
+	if (app->QuitPending())
+		return true;
+	std::lock_guard<std::mutex> lock(app->fQueueLock);
+	return !app->fQueue.empty();
+}
+
+
+bool
+BApplication::NextMessage(QueuedMessage* next)
+{
+	for (;;) {
+		if (QuitPending())
+			return false;
+		if (PopMessage(next))
+			return true;
+		// Serves the display until a message or the quit arrives.
+		BPrivate::display_wait(&_HasWork, this);
+	}
+}
+
+
+void
+BApplication::MessageQueued()
+{
+	BPrivate::display_wake();
+}
