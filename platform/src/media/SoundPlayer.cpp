@@ -192,7 +192,10 @@ bool
 BSoundPlayer::IsPlaying(play_id id)
 {
 	std::lock_guard<std::mutex> lock(fData->lock);
-	return fData->mixer != nullptr && fData->mixer->IsPlaying(id);
+	if (fData->mixer == nullptr)
+		return false;
+	fData->mixer->Collect();
+	return fData->mixer->IsPlaying(id);
 }
 
 float
