@@ -142,8 +142,17 @@ SdlDisplay::Open()
 	if (fOpen)
 		return true;
 
-	// Without a session SDL would go on to try the console's own drivers.
-	if (!has_session_variable("DISPLAY") && !has_session_variable("WAYLAND_DISPLAY")) {
+	// Only the sessions the environment names: without one SDL would go on to the console's own
+	// drivers, and a Wayland library with no runtime folder prints its own complaint.
+	std::string drivers;
+	if (has_session_variable("DISPLAY"))
+		drivers = "x11";
+	const char* wayland = std::getenv("WAYLAND_DISPLAY");
+	if (has_session_variable("WAYLAND_DISPLAY")
+		&& (wayland[0] == '/' || has_session_variable("XDG_RUNTIME_DIR"))) {
+		drivers += drivers.empty() ? "wayland" : ",wayland";
+	}
+	if (drivers.empty()) {
 		report_no_display();
 		return false;
 	}
@@ -158,8 +167,8 @@ SdlDisplay::Open()
 	// Closing a window is the application's decision, not the end of the session.
 	SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 	SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-	// X11 first (XWayland too), then Wayland; never a console driver. SDL_VIDEODRIVER still wins.
-	SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
+	// X11 first (XWayland too), then Wayland. SDL_VIDEODRIVER in the environment still wins.
+	SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
 
 	bool initialised;
 	{
