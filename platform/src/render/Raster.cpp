@@ -64,6 +64,10 @@ inline void
 plot(const Surface& s, int32 x, int32 y, rgb_color high, const DrawState& state)
 {
 	uint32* p = pixel_at(s, x, y);
+	if (state.mode == B_OP_COPY && is_solid_high(state.pattern)) {
+		*p = pixel_for_color(high) | 0xff000000u;
+		return;
+	}
 	bool set = pattern_bit(state.pattern, x, y);
 	switch (state.mode) {
 		case B_OP_OVER:
@@ -193,14 +197,15 @@ thick_line(const Surface& s, const ClipRect& c, BPoint a, BPoint b, rgb_color co
 	double dx = bx - ax;
 	double dy = by - ay;
 	double lengthSquared = dx * dx + dy * dy;
+	double inverse = lengthSquared > 0 ? 1 / lengthSquared : 0;
 	// A little slack so that pixels exactly on the edge are not lost to rounding.
 	double limit = radius * radius + 1e-6;
 	for (int64 y = top; y <= bottom; y++) {
+		double py = y - ay;
 		for (int64 x = left; x <= right; x++) {
 			double px = x - ax;
-			double py = y - ay;
-			double t = lengthSquared > 0 ? (px * dx + py * dy) / lengthSquared : 0;
-			t = std::clamp(t, 0.0, 1.0);
+			double t = (px * dx + py * dy) * inverse;
+			t = t < 0 ? 0 : (t > 1 ? 1 : t);
 			double ex = px - t * dx;
 			double ey = py - t * dy;
 			if (ex * ex + ey * ey <= limit)
@@ -384,6 +389,20 @@ draw_surface(const Surface& dst, const ClipRect& clip, const Surface& src, BRect
 	}
 
 	bool scaled = sw != dw || sh != dh;
+	if (!scaled && mode == B_OP_COPY) {
+		// The common case, a picture to the screen: whole rows inside the source at once.
+		int64 x0 = std::max<int64>(left, dl - sl);
+		int64 x1 = std::min<int64>(right, dl - sl + src.width - 1);
+		for (int64 y = top; y <= bottom && x0 <= x1; y++) {
+			int64 sy = st + y - dt;
+			if (sy < 0 || sy >= src.height)
+				continue;
+			const uint32* first = from.pixels + (size_t)sy * (size_t)src.stride
+				+ (size_t)(x0 - dl + sl);
+			std::copy(first, first + (x1 - x0 + 1), pixel_at(dst, (int32)x0, (int32)y));
+		}
+		return;
+	}
 	for (int64 y = top; y <= bottom; y++) {
 		int64 sy = st + (scaled ? (y - dt) * sh / dh : y - dt);
 		if (sy < 0 || sy >= src.height)

@@ -477,6 +477,22 @@ TEST(DrawSurfaceTest, ClipsToDestinationAndSource)
 	EXPECT_EQ(0xff000000u, dst.At(0, 3));
 }
 
+TEST(DrawSurfaceTest, SourceBeforeItsSurfaceDrawsNothingThere)
+{
+	TestSurface src(3, 3);
+	for (int32 y = 0; y < 3; y++)
+		for (int32 x = 0; x < 3; x++)
+			src.Set(x, y, rgb(x + 1, y + 1, 0));
+	for (drawing_mode mode : {B_OP_COPY, B_OP_OVER, B_OP_ADD}) {
+		TestSurface dst(6, 6);
+		draw_surface(dst.Get(), dst.All(), src.Get(), BRect(-1, -1, 1, 1), BRect(3, 3, 5, 5), mode);
+		PixelSet expected = {{4, 4}, {5, 4}, {4, 5}, {5, 5}};
+		EXPECT_EQ(expected, dst.Marked()) << mode;
+		EXPECT_EQ(rgb(1, 1, 0), dst.At(4, 4)) << mode;
+		EXPECT_EQ(rgb(2, 2, 0), dst.At(5, 5)) << mode;
+	}
+}
+
 TEST(DrawSurfaceTest, CopyOntoItselfReadsTheOriginal)
 {
 	TestSurface s(4, 1);
