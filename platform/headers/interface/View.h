@@ -155,6 +155,15 @@ private:
 	BView(const BView&) = delete;
 	BView& operator=(const BView&) = delete;
 
+	void _Attach(BWindow* window);
+	void _CallAttached();
+	void _CallAllAttached();
+	void _Detach();
+	void _SetFrame(BRect frame);
+	void _ParentResized(float dw, float dh);
+	BRect _VisibleInWindow() const;
+	BPoint _ConvertFromWindow(BPoint point) const;
+
 	BPrivate::ViewState* fState;
 };
 

@@ -11,6 +11,9 @@ class BMenuBar;
 class BView;
 
 namespace BPrivate {
+class BitmapData;
+class DisplayServer;
+class DrawTarget;
 class WindowData;
 }
 
@@ -149,10 +152,38 @@ public:
 
 protected:
 	virtual bool NextMessage(QueuedMessage* next);
+	virtual void MessageQueued();
 
 private:
 	friend class BView;
 	friend class BBitmap;
+	friend class BPrivate::DisplayServer;
+	friend class BPrivate::DrawTarget;
+
+	BWindow(const BWindow&) = delete;
+	BWindow& operator=(const BWindow&) = delete;
+
+	// The window a bitmap that accepts views draws through: never shown, no thread of its own.
+	BWindow(BPrivate::BitmapData* bitmap, BRect bounds);
+
+	void _Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
+		uint32 workspace);
+	void _KeyDown(BMessage* message);
+	void _KeyUp(BMessage* message);
+	void _Mouse(BMessage* message);
+	void _Pulse();
+	void _Activated(bool active);
+	void _EndOfMessage();
+	void _Invalidate(BRect rect);
+	void _UpdateNow();
+	void _DrawTree(BView* view, BRect clip);
+	void _Publish();
+	void _ViewAttached(BView* view);
+	void _ViewDetached(BView* view);
+	void _ViewHidden(BView* view);
+	void _PulseViewsChanged(int32 delta);
+	void _Resized();
+	void _WakeLoop();
 
 	BPrivate::WindowData* fData;
 };

@@ -7,6 +7,7 @@
 #include <InterfaceDefs.h>
 #include <Rect.h>
 
+#include <functional>
 #include <vector>
 
 class BWindow;
@@ -42,6 +43,15 @@ public:
 	void MouseMove(BWindow* window, BPoint where);
 	void Click(BWindow* window, BPoint where);
 	void CloseBox(BWindow* window);	// the window manager's close button
+	// The window manager moved the window (content frame in screen coordinates), or asks for its
+	// content again.
+	void MoveByUser(BWindow* window, BRect frame);
+	void Expose(BWindow* window);
+	void Activate(BWindow* window, bool active = true);
+
+	// Called on a window's thread each time it has published a frame (null: none). Lets a test
+	// look at every frame, even those a single message shows one after another.
+	void SetPublishHook(std::function<void(BWindow* window)> hook);
 };
 
 }	// namespace BPrivate

@@ -1,0 +1,275 @@
+#include <HeadlessDisplay.h>
+
+#include <Window.h>
+
+#include "backends/DisplayBackend.h"
+#include "interface/server/DisplayServer.h"
+#include "render/Render.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace BPrivate {
+
+namespace {
+
+RawEvent
+make_event(RawEvent::Type type, int32 id)
+{
+	RawEvent event{};
+	event.type = type;
+	event.window = id;
+	return event;
+}
+
+
+void
+copy_bytes(RawEvent* event, const char* bytes)
+{
+	if (bytes != nullptr)
+		strncpy(event->bytes, bytes, sizeof(event->bytes) - 1);
+	event->bytes[sizeof(event->bytes) - 1] = '\0';
+	event->rawChar = (uint8)event->bytes[0];
+}
+
+
+void
+inject(const RawEvent& event)
+{
+	if (event.window != 0)
+		DisplayServer::Default().InjectHeadless(event);
+}
+
+}	// namespace
+
+
+HeadlessDisplay*
+HeadlessDisplay::Default()
+{
+	static HeadlessDisplay sDisplay;
+	DisplayServer& server = DisplayServer::Default();
+	if (!server.IsOpen() || !server.IsHeadless())
+		return nullptr;
+	return &sDisplay;
+}
+
+
+bool
+HeadlessDisplay::WaitForIdle(bigtime_t timeout)
+{
+	return DisplayServer::Default().WaitForIdle(timeout);
+}
+
+
+rgb_color
+HeadlessDisplay::PixelAt(const BWindow* window, int32 x, int32 y)
+{
+	rgb_color color = {0, 0, 0, 0};
+	std::shared_ptr<WindowShared> shared = DisplayServer::Default().SharedOf(window);
+	if (shared == nullptr)
+		return color;
+	std::lock_guard<std::mutex> lock(shared->frameLock);
+	if (!shared->hasFrame || x < 0 || y < 0 || x >= shared->width || y >= shared->height)
+		return color;
+	return color_for_pixel(shared->pixels[(size_t)y * shared->width + x]);
+}
+
+
+bool
+HeadlessDisplay::CopyFrame(const BWindow* window, std::vector<uint32>* pixels, int32* width,
+	int32* height)
+{
+	std::shared_ptr<WindowShared> shared = DisplayServer::Default().SharedOf(window);
+	if (shared == nullptr)
+		return false;
+	std::lock_guard<std::mutex> lock(shared->frameLock);
+	if (!shared->hasFrame)
+		return false;
+	if (pixels != nullptr)
+		*pixels = shared->pixels;
+	if (width != nullptr)
+		*width = shared->width;
+	if (height != nullptr)
+		*height = shared->height;
+	return true;
+}
+
+
+bool
+HeadlessDisplay::SavePNG(const BWindow* window, const char* path)
+{
+	std::vector<uint32> pixels;
+	int32 width, height;
+	if (path == nullptr || !CopyFrame(window, &pixels, &width, &height))
+		return false;
+
+	FILE* file = fopen(path, "wb");
+	if (file == nullptr)
+		return false;
+	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+	png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+	if (png == nullptr || info == nullptr) {
+		png_destroy_write_struct(&png, &info);
+		fclose(file);
+		return false;
+	}
+	std::vector<png_byte> row((size_t)width * 3);
+	if (setjmp(png_jmpbuf(png))) {
+		png_destroy_write_struct(&png, &info);
+		fclose(file);
+		return false;
+	}
+	png_init_io(png, file);
+	png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+		PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+	png_write_info(png, info);
+	for (int32 y = 0; y < height; y++) {
+		for (int32 x = 0; x < width; x++) {
+			uint32 p = pixels[(size_t)y * width + x];
+			row[x * 3] = (png_byte)(p >> 16);
+			row[x * 3 + 1] = (png_byte)(p >> 8);
+			row[x * 3 + 2] = (png_byte)p;
+		}
+		png_write_row(png, row.data());
+	}
+	png_write_end(png, nullptr);
+	png_destroy_write_struct(&png, &info);
+	return fclose(file) == 0;
+}
+
+
+int32
+HeadlessDisplay::PublishCount(const BWindow* window)
+{
+	std::shared_ptr<WindowShared> shared = DisplayServer::Default().SharedOf(window);
+	if (shared == nullptr)
+		return 0;
+	std::lock_guard<std::mutex> lock(shared->frameLock);
+	return shared->publishCount;
+}
+
+
+bool
+HeadlessDisplay::IsShown(const BWindow* window)
+{
+	return DisplayServer::Default().IsShown(window);
+}
+
+
+std::vector<BWindow*>
+HeadlessDisplay::Windows()
+{
+	return DisplayServer::Default().ShownWindows();
+}
+
+
+void
+HeadlessDisplay::KeyDown(BWindow* window, const char* bytes, uint32 modifiers, int32 key,
+	bool repeat)
+{
+	RawEvent event = make_event(RawEvent::KEY_DOWN, DisplayServer::Default().IdOf(window));
+	copy_bytes(&event, bytes);
+	event.key = key;
+	event.modifiers = modifiers;
+	event.repeat = repeat;
+	inject(event);
+}
+
+
+void
+HeadlessDisplay::KeyUp(BWindow* window, const char* bytes, uint32 modifiers, int32 key)
+{
+	RawEvent event = make_event(RawEvent::KEY_UP, DisplayServer::Default().IdOf(window));
+	copy_bytes(&event, bytes);
+	event.key = key;
+	event.modifiers = modifiers;
+	inject(event);
+}
+
+
+void
+HeadlessDisplay::TypeKey(BWindow* window, const char* bytes, uint32 modifiers, int32 key)
+{
+	KeyDown(window, bytes, modifiers, key);
+	KeyUp(window, bytes, modifiers, key);
+}
+
+
+void
+HeadlessDisplay::MouseDown(BWindow* window, BPoint where, uint32 buttons)
+{
+	RawEvent event = make_event(RawEvent::MOUSE_DOWN, DisplayServer::Default().IdOf(window));
+	event.where = where;
+	event.buttons = buttons;
+	event.clicks = 1;
+	inject(event);
+}
+
+
+void
+HeadlessDisplay::MouseUp(BWindow* window, BPoint where)
+{
+	RawEvent event = make_event(RawEvent::MOUSE_UP, DisplayServer::Default().IdOf(window));
+	event.where = where;
+	event.clicks = 1;
+	inject(event);
+}
+
+
+void
+HeadlessDisplay::MouseMove(BWindow* window, BPoint where)
+{
+	RawEvent event = make_event(RawEvent::MOUSE_MOVED, DisplayServer::Default().IdOf(window));
+	event.where = where;
+	inject(event);
+}
+
+
+void
+HeadlessDisplay::Click(BWindow* window, BPoint where)
+{
+	MouseDown(window, where);
+	MouseUp(window, where);
+}
+
+
+void
+HeadlessDisplay::CloseBox(BWindow* window)
+{
+	inject(make_event(RawEvent::CLOSE_REQUESTED, DisplayServer::Default().IdOf(window)));
+}
+
+
+void
+HeadlessDisplay::MoveByUser(BWindow* window, BRect frame)
+{
+	RawEvent event = make_event(RawEvent::MOVED, DisplayServer::Default().IdOf(window));
+	event.frame = frame;
+	inject(event);
+}
+
+
+void
+HeadlessDisplay::Expose(BWindow* window)
+{
+	inject(make_event(RawEvent::EXPOSED, DisplayServer::Default().IdOf(window)));
+}
+
+
+void
+HeadlessDisplay::Activate(BWindow* window, bool active)
+{
+	inject(make_event(active ? RawEvent::ACTIVATED : RawEvent::DEACTIVATED,
+		DisplayServer::Default().IdOf(window)));
+}
+
+
+void
+HeadlessDisplay::SetPublishHook(std::function<void(BWindow* window)> hook)
+{
+	DisplayServer::Default().SetPublishHook(std::move(hook));
+}
+
+}	// namespace BPrivate

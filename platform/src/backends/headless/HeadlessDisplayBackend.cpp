@@ -1,0 +1,157 @@
+#include "backends/headless/HeadlessDisplayBackend.h"
+
+namespace BPrivate {
+
+std::unique_ptr<DisplayBackend>
+make_headless_display_backend()
+{
+	return std::make_unique<HeadlessDisplayBackend>();
+}
+
+
+bool
+HeadlessDisplayBackend::Open()
+{
+	return true;
+}
+
+
+void
+HeadlessDisplayBackend::Close()
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fWindows.clear();
+	fEvents.clear();
+}
+
+
+BRect
+HeadlessDisplayBackend::ScreenFrame() const
+{
+	return BRect(0, 0, 1023, 767);
+}
+
+
+void
+HeadlessDisplayBackend::CreateWindow(int32 id, const char* title, BRect frame, window_look look,
+	uint32 flags)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	NativeWindow& window = fWindows[id];
+	window.title = title != nullptr ? title : "";
+	window.frame = frame;
+	window.look = look;
+	window.flags = flags;
+}
+
+
+void
+HeadlessDisplayBackend::DestroyWindow(int32 id)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fWindows.erase(id);
+}
+
+
+void
+HeadlessDisplayBackend::ShowWindow(int32 id, bool show)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	auto it = fWindows.find(id);
+	if (it != fWindows.end())
+		it->second.shown = show;
+}
+
+
+void
+HeadlessDisplayBackend::SetWindowFrame(int32 id, BRect frame)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	auto it = fWindows.find(id);
+	if (it != fWindows.end())
+		it->second.frame = frame;
+}
+
+
+void
+HeadlessDisplayBackend::SetWindowTitle(int32 id, const char* title)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	auto it = fWindows.find(id);
+	if (it != fWindows.end())
+		it->second.title = title != nullptr ? title : "";
+}
+
+
+void
+HeadlessDisplayBackend::RaiseWindow(int32 id)
+{
+}
+
+
+void
+HeadlessDisplayBackend::Present(int32 id, const uint32* pixels, int32 width, int32 height)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	auto it = fWindows.find(id);
+	if (it != fWindows.end())
+		it->second.presents++;
+}
+
+
+void
+HeadlessDisplayBackend::WaitEvents(EventSink* sink)
+{
+	std::deque<RawEvent> events;
+	{
+		std::unique_lock<std::mutex> lock(fLock);
+		fChanged.wait(lock, [this] { return fWoken || !fEvents.empty(); });
+		fWoken = false;
+		events.swap(fEvents);
+		fDelivering = !events.empty();
+	}
+	for (const RawEvent& event : events)
+		sink->HandleEvent(event);
+	std::lock_guard<std::mutex> lock(fLock);
+	fDelivering = false;
+}
+
+
+void
+HeadlessDisplayBackend::Wake()
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fWoken = true;
+	fChanged.notify_all();
+}
+
+
+void
+HeadlessDisplayBackend::Inject(const RawEvent& event)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fEvents.push_back(event);
+	fChanged.notify_all();
+}
+
+
+bool
+HeadlessDisplayBackend::HasPending()
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return fWoken || fDelivering || !fEvents.empty();
+}
+
+
+bool
+HeadlessDisplayBackend::GetWindow(int32 id, NativeWindow* window)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	auto it = fWindows.find(id);
+	if (it == fWindows.end())
+		return false;
+	*window = it->second;
+	return true;
+}
+
+}	// namespace BPrivate

@@ -1,0 +1,60 @@
+// The in-process display: a 1024 × 768 screen with no device. Windows are records, frames are
+// counted, and input arrives through Inject as the SDL backend would deliver it.
+#ifndef _HEADLESS_DISPLAY_BACKEND_H
+#define _HEADLESS_DISPLAY_BACKEND_H
+
+#include "backends/DisplayBackend.h"
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace BPrivate {
+
+class HeadlessDisplayBackend : public DisplayBackend {
+public:
+	struct NativeWindow {
+		std::string title;
+		BRect frame;
+		window_look look;
+		uint32 flags;
+		bool shown = false;
+		int32 presents = 0;
+	};
+
+	virtual bool Open();
+	virtual void Close();
+	virtual BRect ScreenFrame() const;
+
+	virtual void CreateWindow(int32 id, const char* title, BRect frame, window_look look,
+		uint32 flags);
+	virtual void DestroyWindow(int32 id);
+	virtual void ShowWindow(int32 id, bool show);
+	virtual void SetWindowFrame(int32 id, BRect frame);
+	virtual void SetWindowTitle(int32 id, const char* title);
+	virtual void RaiseWindow(int32 id);
+	virtual void Present(int32 id, const uint32* pixels, int32 width, int32 height);
+
+	virtual void WaitEvents(EventSink* sink);
+	virtual void Wake();
+
+	// Any thread.
+	void Inject(const RawEvent& event);
+	// An event or a wake not yet handed to the sink, or events being handed over now.
+	bool HasPending();
+	bool GetWindow(int32 id, NativeWindow* window);
+
+private:
+	std::mutex fLock;
+	std::condition_variable fChanged;
+	std::deque<RawEvent> fEvents;
+	bool fWoken = false;
+	bool fDelivering = false;
+	std::map<int32, NativeWindow> fWindows;
+};
+
+}	// namespace BPrivate
+
+#endif

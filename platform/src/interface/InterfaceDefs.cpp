@@ -1,0 +1,9 @@
+#include <InterfaceDefs.h>
+
+#include "interface/server/DisplayServer.h"
+
+uint32
+modifiers()
+{
+	return BPrivate::DisplayServer::Default().CurrentModifiers();
+}

@@ -1,0 +1,82 @@
+// What a window keeps besides its looper: the view tree, the back buffer, input state.
+#ifndef _WINDOW_DATA_H
+#define _WINDOW_DATA_H
+
+#include <Rect.h>
+#include <Window.h>
+
+#include "interface/server/DisplayServer.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BButton;
+class BMenuBar;
+class BView;
+
+namespace BPrivate {
+
+class BitmapData;
+
+// Private messages of the window.
+enum {
+	kMsgUpdate = 'pwUP',		// redraw what is invalid and publish
+	kMsgForceQuit = 'pwFQ',		// the display is closing: quit without asking
+	kMsgFrameMoved = 'pwMV'		// the window manager moved the window ("frame")
+};
+
+class WindowData {
+public:
+	std::string title;
+	window_type type = B_TITLED_WINDOW;
+	window_look look = B_TITLED_WINDOW_LOOK;
+	window_feel feel = B_NORMAL_WINDOW_FEEL;
+	uint32 flags = 0;
+	uint32 workspaces = B_CURRENT_WORKSPACE;
+	BRect frame;	// the content area, in screen coordinates
+
+	BView* top = nullptr;	// the root of the view tree, covering the bounds
+	BitmapData* bitmap = nullptr;	// the bitmap this window draws into, for a bitmap's window
+
+	// The back buffer of a real window.
+	std::vector<uint32> back;
+	int32 width = 0;
+	int32 height = 0;
+	bool dirty = false;	// drawn into since the last publish
+
+	// The update: what must be redrawn at the end of the current message.
+	BRect invalid;	// window coordinates; invalid rectangle when nothing is
+	bool updatePosted = false;
+	bool inUpdate = false;
+	BRect updateClip;	// while inUpdate
+
+	int32 showLevel = 1;	// built hidden
+	bool active = false;
+	std::atomic<bigtime_t> pulseRate{500000};
+	std::atomic<int32> pulseViews{0};
+	std::atomic<bool> shown{false};
+	std::chrono::steady_clock::time_point nextPulse;	// the window's thread only
+	bool dispatching = false;
+
+	BPoint lastMouse;
+	uint32 lastButtons = 0;
+	uint64 treeChanges = 0;	// views detached so far: a walk that calls hooks stops when it changes
+
+	BView* focus = nullptr;
+	BView* mouseCapture = nullptr;
+	BView* mouseOver = nullptr;
+	BView* grabber = nullptr;
+	BButton* defaultButton = nullptr;
+	BMenuBar* keyMenuBar = nullptr;
+	bool keyMenuBarSet = false;
+
+	int32 id = 0;	// the display's id; 0 for a bitmap's window
+	std::shared_ptr<WindowShared> shared;
+};
+
+}	// namespace BPrivate
+
+#endif

@@ -1,0 +1,811 @@
+#include "interface/server/DisplayServer.h"
+
+#include <AppDefs.h>
+#include <Application.h>
+#include <Backends.h>
+#include <Message.h>
+#include <OS.h>
+
+#include "backends/headless/HeadlessDisplayBackend.h"
+#include "interface/WindowData.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace BPrivate {
+
+DisplayServer&
+DisplayServer::Default()
+{
+	static DisplayServer* sServer = new DisplayServer;	// lives as long as any thread may use it
+	return *sServer;
+}
+
+
+DisplayServer::DisplayServer()
+{
+}
+
+
+// #pragma mark - the registry
+
+
+int32
+DisplayServer::RegisterWindow(BWindow* window, std::shared_ptr<WindowShared> shared,
+	const char* title, BRect frame, window_look look, window_feel feel, uint32 flags)
+{
+	int32 id;
+	{
+		std::lock_guard<std::mutex> lock(fRegistryLock);
+		id = fNextId++;
+		Entry entry;
+		entry.id = id;
+		entry.window = window;
+		entry.shared = std::move(shared);
+		entry.look = look;
+		entry.feel = feel;
+		entry.flags = flags;
+		fEntries.push_back(std::move(entry));
+	}
+	Request request = {Request::CREATE, id, frame, title != nullptr ? title : "", look, flags};
+	_Queue(std::move(request));
+	return id;
+}
+
+
+void
+DisplayServer::UnregisterWindow(int32 id)
+{
+	{
+		std::lock_guard<std::mutex> lock(fRegistryLock);
+		fEntries.erase(std::remove_if(fEntries.begin(), fEntries.end(),
+			[id](const Entry& entry) { return entry.id == id; }), fEntries.end());
+		fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
+	}
+	fRegistryChanged.notify_all();
+	Request request = {Request::DESTROY, id, BRect(), "", B_TITLED_WINDOW_LOOK, 0};
+	_Queue(std::move(request));
+}
+
+
+void
+DisplayServer::WindowQuitting(int32 id)
+{
+	{
+		std::lock_guard<std::mutex> lock(fRegistryLock);
+		if (Entry* entry = _Find(id))
+			entry->quitting = true;
+	}
+	Request request = {Request::DESTROY, id, BRect(), "", B_TITLED_WINDOW_LOOK, 0};
+	_Queue(std::move(request));
+}
+
+
+void
+DisplayServer::ShowWindow(int32 id, bool show)
+{
+	Request request = {show ? Request::SHOW : Request::HIDE, id, BRect(), "",
+		B_TITLED_WINDOW_LOOK, 0};
+	_Queue(std::move(request));
+}
+
+
+void
+DisplayServer::SetWindowFrame(int32 id, BRect frame)
+{
+	Request request = {Request::FRAME, id, frame, "", B_TITLED_WINDOW_LOOK, 0};
+	_Queue(std::move(request));
+}
+
+
+void
+DisplayServer::SetWindowTitle(int32 id, const char* title)
+{
+	Request request = {Request::TITLE, id, BRect(), title != nullptr ? title : "",
+		B_TITLED_WINDOW_LOOK, 0};
+	_Queue(std::move(request));
+}
+
+
+void
+DisplayServer::RaiseWindow(int32 id)
+{
+	Request request = {Request::RAISE, id, BRect(), "", B_TITLED_WINDOW_LOOK, 0};
+	_Queue(std::move(request));
+}
+
+
+void
+DisplayServer::Present(int32 id)
+{
+	Request request = {Request::PRESENT, id, BRect(), "", B_TITLED_WINDOW_LOOK, 0};
+	_Queue(std::move(request));
+}
+
+
+void
+DisplayServer::_Queue(Request request)
+{
+	{
+		std::lock_guard<std::mutex> lock(fRequestLock);
+		bool duplicate = false;
+		if (request.type == Request::PRESENT) {
+			// One pending present a window is enough: it shows the newest frame.
+			for (const Request& queued : fRequests) {
+				if (queued.type == Request::PRESENT && queued.id == request.id) {
+					duplicate = true;
+					break;
+				}
+			}
+		}
+		if (!duplicate)
+			fRequests.push_back(std::move(request));
+	}
+	NoteActivity();
+	Wake();
+}
+
+
+DisplayServer::Entry*
+DisplayServer::_Find(int32 id)
+{
+	for (Entry& entry : fEntries) {
+		if (entry.id == id)
+			return &entry;
+	}
+	return nullptr;
+}
+
+
+int32
+DisplayServer::CountWindows()
+{
+	std::lock_guard<std::mutex> lock(fRegistryLock);
+	return (int32)fEntries.size();
+}
+
+
+BWindow*
+DisplayServer::WindowAt(int32 index)
+{
+	std::lock_guard<std::mutex> lock(fRegistryLock);
+	if (index < 0 || index >= (int32)fEntries.size())
+		return nullptr;
+	return fEntries[index].window;
+}
+
+
+int32
+DisplayServer::IdOf(const BWindow* window)
+{
+	std::lock_guard<std::mutex> lock(fRegistryLock);
+	for (const Entry& entry : fEntries) {
+		if (entry.window == window)
+			return entry.id;
+	}
+	return 0;
+}
+
+
+std::shared_ptr<WindowShared>
+DisplayServer::SharedOf(const BWindow* window)
+{
+	std::lock_guard<std::mutex> lock(fRegistryLock);
+	for (const Entry& entry : fEntries) {
+		if (entry.window == window)
+			return entry.shared;
+	}
+	return nullptr;
+}
+
+
+bool
+DisplayServer::IsShown(const BWindow* window)
+{
+	std::lock_guard<std::mutex> lock(fRegistryLock);
+	for (const Entry& entry : fEntries) {
+		if (entry.window == window)
+			return entry.shown;
+	}
+	return false;
+}
+
+
+std::vector<BWindow*>
+DisplayServer::ShownWindows()
+{
+	std::lock_guard<std::mutex> lock(fRegistryLock);
+	std::vector<BWindow*> windows;
+	for (int32 id : fOrder) {
+		if (Entry* entry = _Find(id))
+			windows.push_back(entry->window);
+	}
+	return windows;
+}
+
+
+// #pragma mark - the application thread
+
+
+bool
+DisplayServer::Open()
+{
+	if (fOpen)
+		return true;
+	std::unique_ptr<DisplayBackend> backend = selected_backends() == B_SDL_BACKENDS
+		? make_sdl_display_backend() : make_headless_display_backend();
+	if (backend == nullptr || !backend->Open())
+		return false;
+	{
+		std::lock_guard<std::mutex> lock(fBackendLock);
+		fBackend = std::move(backend);
+		fOpen = true;
+	}
+	fNative.clear();
+	// Windows made before the display opened get their native windows now.
+	_ServeRequests();
+	return true;
+}
+
+
+void
+DisplayServer::Wake()
+{
+	std::lock_guard<std::mutex> lock(fBackendLock);
+	if (fBackend != nullptr) {
+		fBackend->Wake();
+	} else {
+		fNoBackendWoken = true;
+		fNoBackendWake.notify_all();
+	}
+}
+
+
+void
+DisplayServer::Wait(bool (*hasWork)(void* cookie), void* cookie)
+{
+	for (;;) {
+		_ServeRequests();
+		if (hasWork(cookie))
+			return;
+		fSleeping = true;
+		NoteActivity();
+		if (fOpen && fBackend != nullptr) {
+			fBackend->WaitEvents(this);
+		} else {
+			std::unique_lock<std::mutex> lock(fBackendLock);
+			fNoBackendWake.wait(lock, [this] { return fNoBackendWoken; });
+			fNoBackendWoken = false;
+		}
+		fSleeping = false;
+		NoteActivity();
+	}
+}
+
+
+void
+DisplayServer::Close()
+{
+	// Quit the windows that remain: each on its own thread, or here when it has none.
+	std::vector<std::pair<int32, BWindow*>> idle;
+	{
+		std::lock_guard<std::mutex> lock(fRegistryLock);
+		for (Entry& entry : fEntries) {
+			if (entry.quitting)
+				continue;
+			entry.quitting = true;
+			if (entry.shared->running)
+				entry.window->PostMessage(kMsgForceQuit);
+			else
+				idle.push_back({entry.id, entry.window});
+		}
+	}
+	for (auto [id, window] : idle) {
+		{
+			std::lock_guard<std::mutex> lock(fRegistryLock);
+			if (_Find(id) == nullptr)
+				continue;
+		}
+		if (window->Lock())
+			window->Quit();
+	}
+	{
+		// A window stuck in a message must not keep the program from ending.
+		std::unique_lock<std::mutex> lock(fRegistryLock);
+		fRegistryChanged.wait_for(lock, std::chrono::seconds(10),
+			[this] { return fEntries.empty(); });
+	}
+
+	_ServeRequests();
+	std::unique_ptr<DisplayBackend> backend;
+	{
+		std::lock_guard<std::mutex> lock(fBackendLock);
+		fOpen = false;
+		backend = std::move(fBackend);
+	}
+	if (backend != nullptr)
+		backend->Close();
+	backend.reset();
+	fNative.clear();
+	{
+		std::lock_guard<std::mutex> lock(fRegistryLock);
+		fOrder.clear();
+		for (Entry& entry : fEntries)
+			entry.shown = false;
+	}
+	std::lock_guard<std::mutex> lock(fRequestLock);
+	fRequests.clear();
+}
+
+
+BRect
+DisplayServer::ScreenFrame()
+{
+	std::lock_guard<std::mutex> lock(fBackendLock);
+	if (fBackend != nullptr)
+		return fBackend->ScreenFrame();
+	return BRect(0, 0, 1023, 767);
+}
+
+
+void
+DisplayServer::_ServeRequests()
+{
+	if (!fOpen || fBackend == nullptr)
+		return;
+	for (;;) {
+		std::vector<Request> requests;
+		{
+			std::lock_guard<std::mutex> lock(fRequestLock);
+			requests.swap(fRequests);
+		}
+		if (requests.empty())
+			return;
+		for (const Request& request : requests)
+			_Serve(request);
+	}
+}
+
+
+void
+DisplayServer::_Serve(const Request& request)
+{
+	DisplayBackend* backend = fBackend.get();
+	int32 id = request.id;
+	bool native = std::find(fNative.begin(), fNative.end(), id) != fNative.end();
+	switch (request.type) {
+		case Request::CREATE:
+			if (!native) {
+				backend->CreateWindow(id, request.title.c_str(), request.frame, request.look,
+					request.flags);
+				fNative.push_back(id);
+			}
+			break;
+
+		case Request::DESTROY:
+			if (native) {
+				backend->DestroyWindow(id);
+				fNative.erase(std::remove(fNative.begin(), fNative.end(), id), fNative.end());
+			}
+			{
+				std::lock_guard<std::mutex> lock(fRegistryLock);
+				if (Entry* entry = _Find(id))
+					entry->shown = false;
+				fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
+			}
+			break;
+
+		case Request::SHOW:
+		case Request::HIDE:
+		{
+			if (!native)
+				break;
+			bool show = request.type == Request::SHOW;
+			{
+				std::lock_guard<std::mutex> lock(fRegistryLock);
+				Entry* entry = _Find(id);
+				if (entry == nullptr || (show && entry->quitting))
+					break;
+				entry->shown = show;
+				fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
+				if (show)
+					fOrder.insert(fOrder.begin(), id);
+			}
+			backend->ShowWindow(id, show);
+			if (show) {
+				_PresentNow(id);
+				backend->RaiseWindow(id);
+			}
+			_KeepModalInFront();
+			break;
+		}
+
+		case Request::FRAME:
+			if (native)
+				backend->SetWindowFrame(id, request.frame);
+			break;
+
+		case Request::TITLE:
+			if (native)
+				backend->SetWindowTitle(id, request.title.c_str());
+			break;
+
+		case Request::RAISE:
+			if (native) {
+				_BringToFront(id);
+				_KeepModalInFront();
+			}
+			break;
+
+		case Request::PRESENT:
+			if (native)
+				_PresentNow(id);
+			break;
+	}
+}
+
+
+void
+DisplayServer::_PresentNow(int32 id)
+{
+	std::shared_ptr<WindowShared> shared;
+	{
+		std::lock_guard<std::mutex> lock(fRegistryLock);
+		Entry* entry = _Find(id);
+		if (entry == nullptr || !entry->shown)
+			return;
+		shared = entry->shared;
+	}
+	// Under the frame's lock the window cannot be halfway through publishing.
+	std::lock_guard<std::mutex> frameLock(shared->frameLock);
+	if (shared->hasFrame)
+		fBackend->Present(id, shared->pixels.data(), shared->width, shared->height);
+}
+
+
+bool
+DisplayServer::_IsModal(const Entry& entry) const
+{
+	return entry.feel == B_MODAL_APP_WINDOW_FEEL || entry.feel == B_MODAL_SUBSET_WINDOW_FEEL
+		|| entry.feel == B_MODAL_ALL_WINDOW_FEEL;
+}
+
+
+DisplayServer::Entry*
+DisplayServer::_FrontModal()
+{
+	// Called with the registry locked.
+	for (int32 id : fOrder) {
+		Entry* entry = _Find(id);
+		if (entry != nullptr && entry->shown && !entry->quitting && _IsModal(*entry))
+			return entry;
+	}
+	return nullptr;
+}
+
+
+void
+DisplayServer::_BringToFront(int32 id)
+{
+	bool shown;
+	{
+		std::lock_guard<std::mutex> lock(fRegistryLock);
+		Entry* entry = _Find(id);
+		shown = entry != nullptr && entry->shown;
+		if (shown) {
+			fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
+			fOrder.insert(fOrder.begin(), id);
+		}
+	}
+	if (shown)
+		fBackend->RaiseWindow(id);
+}
+
+
+void
+DisplayServer::_KeepModalInFront()
+{
+	int32 modal = 0;
+	{
+		std::lock_guard<std::mutex> lock(fRegistryLock);
+		Entry* entry = _FrontModal();
+		if (entry == nullptr || (!fOrder.empty() && fOrder.front() == entry->id))
+			return;
+		modal = entry->id;
+	}
+	_BringToFront(modal);
+}
+
+
+bool
+DisplayServer::_Blocked(int32 id)
+{
+	// Called with the registry locked.
+	Entry* modal = _FrontModal();
+	return modal != nullptr && modal->id != id;
+}
+
+
+// #pragma mark - input
+
+
+void
+DisplayServer::HandleEvent(const RawEvent& event)
+{
+	NoteActivity();
+	if (event.type == RawEvent::QUIT) {
+		if (be_app != nullptr)
+			be_app->PostMessage(B_QUIT_REQUESTED);
+		return;
+	}
+
+	BMessage message;
+	bool input = false;
+	switch (event.type) {
+		case RawEvent::KEY_DOWN:
+		case RawEvent::KEY_UP:
+		{
+			input = true;
+			fModifiers = event.modifiers;
+			message.what = event.type == RawEvent::KEY_DOWN ? B_KEY_DOWN : B_KEY_UP;
+			char bytes[sizeof(event.bytes) + 1];
+			memcpy(bytes, event.bytes, sizeof(event.bytes));
+			bytes[sizeof(event.bytes)] = '\0';
+			message.AddInt64("when", system_time());
+			message.AddInt32("key", event.key);
+			message.AddInt32("modifiers", (int32)event.modifiers);
+			for (int32 i = 0; bytes[i] != '\0'; i++)
+				message.AddInt8("byte", (int8)bytes[i]);
+			message.AddString("bytes", bytes);
+			message.AddInt32("raw_char", event.rawChar);
+			if (event.type == RawEvent::KEY_DOWN) {
+				fRepeatCount = event.repeat ? fRepeatCount + 1 : 0;
+				if (event.repeat)
+					message.AddInt32("be:key_repeat", fRepeatCount);
+			}
+			break;
+		}
+
+		case RawEvent::MOUSE_DOWN:
+		case RawEvent::MOUSE_UP:
+		case RawEvent::MOUSE_MOVED:
+			input = true;
+			fModifiers = event.modifiers;
+			message.what = event.type == RawEvent::MOUSE_DOWN ? B_MOUSE_DOWN
+				: event.type == RawEvent::MOUSE_UP ? B_MOUSE_UP : B_MOUSE_MOVED;
+			message.AddInt64("when", system_time());
+			message.AddPoint("where", event.where);
+			message.AddInt32("buttons", (int32)event.buttons);
+			message.AddInt32("modifiers", (int32)event.modifiers);
+			message.AddInt32("clicks", std::max<int32>(event.clicks, 1));
+			break;
+
+		case RawEvent::CLOSE_REQUESTED:
+			input = true;
+			message.what = B_QUIT_REQUESTED;
+			break;
+
+		case RawEvent::EXPOSED:
+		{
+			bool hasFrame = false;
+			{
+				std::lock_guard<std::mutex> lock(fRegistryLock);
+				Entry* entry = _Find(event.window);
+				if (entry == nullptr)
+					return;
+				std::lock_guard<std::mutex> frameLock(entry->shared->frameLock);
+				hasFrame = entry->shared->hasFrame;
+			}
+			if (hasFrame) {
+				_PresentNow(event.window);
+				return;
+			}
+			message.what = kMsgUpdate;
+			message.AddBool("all", true);
+			break;
+		}
+
+		case RawEvent::MOVED:
+			message.what = kMsgFrameMoved;
+			message.AddRect("frame", event.frame);
+			break;
+
+		case RawEvent::ACTIVATED:
+		case RawEvent::DEACTIVATED:
+			message.what = B_WINDOW_ACTIVATED;
+			message.AddBool("active", event.type == RawEvent::ACTIVATED);
+			if (event.type == RawEvent::ACTIVATED) {
+				std::lock_guard<std::mutex> lock(fRegistryLock);
+				Entry* entry = _Find(event.window);
+				if (entry != nullptr && entry->shown) {
+					fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), event.window),
+						fOrder.end());
+					fOrder.insert(fOrder.begin(), event.window);
+				}
+			}
+			break;
+
+		default:
+			return;
+	}
+
+	bool raiseModal = false;
+	{
+		std::lock_guard<std::mutex> lock(fRegistryLock);
+		Entry* entry = _Find(event.window);
+		if (entry == nullptr || entry->quitting)
+			return;
+		if (input && _Blocked(entry->id)) {
+			// While a modal window is open the others take no input; it stays in front.
+			raiseModal = true;
+		} else if (event.type == RawEvent::CLOSE_REQUESTED
+			&& ((entry->flags & B_NOT_CLOSABLE) != 0 || entry->look == B_MODAL_WINDOW_LOOK
+				|| entry->look == B_BORDERED_WINDOW_LOOK
+				|| entry->look == B_NO_BORDER_WINDOW_LOOK)) {
+			// No close box to click.
+			return;
+		} else {
+			entry->window->PostMessage(&message);
+		}
+	}
+	if (raiseModal || event.type == RawEvent::ACTIVATED)
+		_KeepModalInFront();
+}
+
+
+// #pragma mark - idle
+
+
+void
+DisplayServer::NoteActivity()
+{
+	{
+		std::lock_guard<std::mutex> lock(fIdleLock);
+		fActivity++;
+	}
+	fIdleChanged.notify_all();
+}
+
+
+bool
+DisplayServer::_IsIdle()
+{
+	{
+		std::lock_guard<std::mutex> lock(fRegistryLock);
+		for (const Entry& entry : fEntries) {
+			if (!entry.shared->running)
+				continue;
+			if (entry.quitting || !entry.shared->waiting || entry.window->CountMessages() > 0)
+				return false;
+		}
+	}
+	{
+		std::lock_guard<std::mutex> lock(fRequestLock);
+		if (fOpen && !fRequests.empty())
+			return false;
+	}
+	if (fOpen) {
+		if (!fSleeping)
+			return false;
+		{
+			std::lock_guard<std::mutex> lock(fBackendLock);
+			HeadlessDisplayBackend* headless = dynamic_cast<HeadlessDisplayBackend*>(fBackend.get());
+			if (headless != nullptr && headless->HasPending())
+				return false;
+		}
+		if (be_app != nullptr && be_app->CountMessages() > 0)
+			return false;
+	}
+	return true;
+}
+
+
+bool
+DisplayServer::WaitForIdle(bigtime_t timeout)
+{
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(timeout);
+	for (;;) {
+		uint64 before = fActivity;
+		bool idle = _IsIdle();
+		uint64 after = fActivity;
+		if (idle && before == after)
+			return true;
+		std::unique_lock<std::mutex> lock(fIdleLock);
+		if (std::chrono::steady_clock::now() >= deadline)
+			return false;
+		// Woken by any activity; the short bound covers a state change that is not activity.
+		fIdleChanged.wait_for(lock, std::chrono::milliseconds(2),
+			[this, after] { return fActivity != after; });
+	}
+}
+
+
+bool
+DisplayServer::IsHeadless()
+{
+	std::lock_guard<std::mutex> lock(fBackendLock);
+	return dynamic_cast<HeadlessDisplayBackend*>(fBackend.get()) != nullptr;
+}
+
+
+bool
+DisplayServer::InjectHeadless(const RawEvent& event)
+{
+	std::lock_guard<std::mutex> lock(fBackendLock);
+	HeadlessDisplayBackend* headless = dynamic_cast<HeadlessDisplayBackend*>(fBackend.get());
+	if (headless == nullptr)
+		return false;
+	headless->Inject(event);
+	return true;
+}
+
+
+void
+DisplayServer::NotePublished(BWindow* window)
+{
+	std::function<void(BWindow*)> hook;
+	{
+		std::lock_guard<std::mutex> lock(fHookLock);
+		hook = fPublishHook;
+	}
+	if (hook)
+		hook(window);
+}
+
+
+void
+DisplayServer::SetPublishHook(std::function<void(BWindow*)> hook)
+{
+	std::lock_guard<std::mutex> lock(fHookLock);
+	fPublishHook = std::move(hook);
+}
+
+
+// #pragma mark - the application's entry points
+
+
+bool
+display_open()
+{
+	return DisplayServer::Default().Open();
+}
+
+
+void
+display_wait(bool (*hasWork)(void* cookie), void* cookie)
+{
+	DisplayServer::Default().Wait(hasWork, cookie);
+}
+
+
+void
+display_wake()
+{
+	DisplayServer& server = DisplayServer::Default();
+	server.NoteActivity();
+	server.Wake();
+}
+
+
+void
+display_close()
+{
+	DisplayServer::Default().Close();
+}
+
+
+int32
+display_count_windows()
+{
+	return DisplayServer::Default().CountWindows();
+}
+
+
+BWindow*
+display_window_at(int32 index)
+{
+	return DisplayServer::Default().WindowAt(index);
+}
+
+}	// namespace BPrivate
