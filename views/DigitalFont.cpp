@@ -200,7 +200,8 @@ DigitalFont::Draw(BRect updateRect)
 
 	if (offscreen) {
 		offscreenBitmap->Unlock();
-		DrawBitmapAsync(offscreenBitmap);
+		if (Window() != nullptr)
+			DrawBitmapAsync(offscreenBitmap);
 	}
 }
 
