@@ -65,6 +65,10 @@ public:
 
 	// Ours: true while `looper` points to a looper that has not been destroyed.
 	static bool IsValid(const BLooper* looper);
+	// Ours: posts to `looper` if it still exists, B_BAD_VALUE if it was deleted. Unlike calling
+	// PostMessage through a stale pointer, this never touches a deleted object.
+	static status_t PostTo(BLooper* looper, BMessage* message, BHandler* handler = nullptr,
+		BHandler* replyTo = nullptr);
 
 protected:
 	struct QueuedMessage {
@@ -109,6 +113,7 @@ private:
 
 	static void _ThreadEntry(BLooper* looper, thread_id id);
 	void _QuitAndDelete();
+	status_t _Post(BMessage* message, BHandler* handler);
 
 	BLocker fLock;
 	std::vector<BHandler*> fHandlers;

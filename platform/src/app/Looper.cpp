@@ -142,18 +142,35 @@ BLooper::PostMessage(uint32 command, BHandler* handler, BHandler* replyTo)
 status_t
 BLooper::PostMessage(BMessage* message, BHandler* handler, BHandler* replyTo)
 {
-	if (message == nullptr)
+	return PostTo(this, message, handler, replyTo);
+}
+
+
+status_t
+BLooper::PostTo(BLooper* looper, BMessage* message, BHandler* handler, BHandler* replyTo)
+{
+	if (message == nullptr || looper == nullptr)
 		return B_BAD_VALUE;
 
-	// Nothing of `this` is touched before the registry says it is alive.
+	// Nothing of the looper is touched before the registry says it is alive.
 	Registry& r = registry();
 	{
 		std::lock_guard<std::mutex> lock(r.lock);
-		if (r.loopers.count(this) == 0)
+		if (r.loopers.count(looper) == 0)
 			return B_BAD_VALUE;
-		fInFlight++;
+		looper->fInFlight++;
 	}
+	status_t status = looper->_Post(message, handler);
+	std::lock_guard<std::mutex> lock(r.lock);
+	if (--looper->fInFlight == 0)
+		r.drained.notify_all();
+	return status;
+}
 
+
+status_t
+BLooper::_Post(BMessage* message, BHandler* handler)
+{
 	status_t status = B_OK;
 	if (handler != nullptr && handler->Looper() != this) {
 		status = B_MISMATCHED_VALUES;
@@ -170,10 +187,6 @@ BLooper::PostMessage(BMessage* message, BHandler* handler, BHandler* replyTo)
 			MessageQueued();
 		}
 	}
-
-	std::lock_guard<std::mutex> lock(r.lock);
-	if (--fInFlight == 0)
-		r.drained.notify_all();
 	return status;
 }
 
