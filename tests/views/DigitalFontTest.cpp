@@ -1,6 +1,7 @@
 #include "DigitalFont.h"
 
 #include "PixelProbe.h"
+#include "ViewWindow.h"
 #include "Pieces.h"
 
 #include <Bitmap.h>
@@ -300,4 +301,83 @@ TEST(DigitalFontTest, DrawsDirectlyWhenNotOffscreen)
 	font.SetBackgroundColor(0, 0, 0);
 	font.Draw(BRect());
 	EXPECT_EQ(font.OffscreenBitmap(), nullptr);
+}
+
+
+// #pragma mark - in a window
+
+
+TEST(DigitalFontOnScreenTest, SetTextShowsAtOnce)
+{
+	DigitalFont* font = new DigitalFont(BRect(10, 20, 105, 50), "score", "000000", true);
+	font->SetBackgroundColor(BGCOLOR);
+	OnScreen screen(font);
+	BAutolock lock(screen.window);
+	// Window coordinates: the view's (4, 15) is the first cell's left stroke.
+	font->SetText("  1");
+	EXPECT_EQ(screen.Display()->PixelAt(screen.window, 10 + 4, 20 + 15), BGCOLOR);
+	EXPECT_EQ(screen.Display()->PixelAt(screen.window, 10 + 39, 20 + 15), kInk);
+	font->SetText("8");
+	EXPECT_EQ(screen.Display()->PixelAt(screen.window, 10 + 4, 20 + 15), kInk);
+	EXPECT_EQ(screen.Display()->PixelAt(screen.window, 10 + 39, 20 + 15), BGCOLOR);
+}
+
+
+TEST(DigitalFontOnScreenTest, EnterAsksTheWindowToCloseAndKeepsTheText)
+{
+	DigitalFont* font = new DigitalFont(BRect(0, 0, 200, 30), "", "", true);
+	font->SetBackgroundColor(0, 0, 0);
+	font->SetCharColor(255, 0, 0);
+	OnScreen screen(font);
+	{
+		BAutolock lock(screen.window);
+		font->MakeFocus(true);
+	}
+	screen.Display()->TypeKey(screen.window, "a");
+	screen.Display()->TypeKey(screen.window, "7");
+	screen.Display()->TypeKey(screen.window, "\n");
+	ASSERT_TRUE(screen.app.WaitForIdle());
+	EXPECT_EQ(screen.window->quitRequests.load(), 1);
+	BAutolock lock(screen.window);
+	EXPECT_STREQ(font->GetText(), "A7");
+	EXPECT_EQ(screen.Display()->PixelAt(screen.window, 4, 5), RGB(255, 0, 0));
+}
+
+
+TEST(DigitalFontOnScreenTest, EveryDrawAdvancesTheBlink)
+{
+	DigitalFont* font = new DigitalFont(BRect(0, 0, 200, 30), "", "", true);
+	font->SetBackgroundColor(0, 0, 0);
+	font->SetCharColor(0, 255, 0);
+	OnScreen screen(font);
+	BAutolock lock(screen.window);
+	font->ShowCursor();
+	const int32 start = font->BlinkCount();
+	font->KeyDown("A", 1);
+	EXPECT_EQ(font->BlinkCount(), start + 1);
+	font->KeyDown("\b", 1);	// changes the text and still redraws
+	EXPECT_EQ(font->BlinkCount(), start + 2);
+	font->Pulse();
+	EXPECT_EQ(font->BlinkCount(), start + 3);
+	font->SetText("B");
+	EXPECT_EQ(font->BlinkCount(), start + 4);
+	font->SetCharSize(10, 20);
+	EXPECT_EQ(font->BlinkCount(), start + 5);
+	// The cursor after "B" shows in the phase of the count before the last draw.
+	const rgb_color cursor = screen.Display()->PixelAt(screen.window, 24, 15);
+	EXPECT_EQ(cursor, (start + 4) % 2 == 1 ? RGB(0, 255, 0) : RGB(0, 0, 0));
+}
+
+
+TEST(DigitalFontOnScreenTest, PulseWithoutCursorDrawsNothing)
+{
+	DigitalFont* font = new DigitalFont(BRect(0, 0, 200, 30), "", "", true);
+	font->SetBackgroundColor(0, 0, 0);
+	OnScreen screen(font);
+	BAutolock lock(screen.window);
+	const int32 published = screen.Display()->PublishCount(screen.window);
+	font->Pulse();
+	font->Pulse();
+	EXPECT_EQ(screen.Display()->PublishCount(screen.window), published);
+	EXPECT_EQ(font->BlinkCount(), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "Pieces.h"
 #include "PixelProbe.h"
+#include "ViewWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -165,4 +166,19 @@ TEST(NextViewTest, IdOutsideTheTableDrawsNothing)
 	ExpectBlackOutside(view, {});
 	view.SetNextPiece(-3);
 	ExpectBlackOutside(view, {});
+}
+
+
+TEST(NextViewOnScreenTest, ChangesReachTheWindowAtOnce)
+{
+	NextView* view = new NextView(BRect(20, 30, 113, 123));
+	OnScreen screen(view);
+	BAutolock lock(screen.window);
+	view->SetNextPiece(1);
+	EXPECT_EQ(screen.Display()->PixelAt(screen.window, 20 + 9 + 9, 30 + 37 + 9), PieceColor(1));
+	view->SetDrawNext(false);
+	EXPECT_EQ(screen.Display()->PixelAt(screen.window, 20 + 9 + 9, 30 + 37 + 9), BGCOLOR);
+	view->SetDrawNext(true);
+	view->Clear();
+	EXPECT_EQ(screen.Display()->PixelAt(screen.window, 20 + 9 + 9, 30 + 37 + 9), kBlack);
 }

@@ -2,6 +2,7 @@
 
 #include "Pieces.h"
 #include "PixelProbe.h"
+#include "ViewWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -174,4 +175,17 @@ TEST(StatViewTest, FewerCountersThanRowsReadAsZero)
 	none.Increment(0);
 	none.Update();
 	EXPECT_EQ(none.CountCounters(), 0);
+}
+
+
+TEST(StatViewOnScreenTest, AttachingAndIncrementsDrawAtOnce)
+{
+	StatView* view = new StatView(BRect(10, 10, 105, 132), "stats", 7);
+	OnScreen screen(view);
+	BAutolock lock(screen.window);
+	EXPECT_TRUE(view->PiecesDrawnQ());
+	EXPECT_EQ(screen.Display()->PixelAt(screen.window, 10 + 7, 10 + 6), PieceColor(0));
+	EXPECT_EQ(screen.Display()->PixelAt(screen.window, 10 + 60, 10 + BarMiddle(3)), kFace);
+	view->Increment(3);
+	EXPECT_EQ(screen.Display()->PixelAt(screen.window, 10 + 60, 10 + BarMiddle(3)), kFill);
 }
