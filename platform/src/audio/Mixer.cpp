@@ -103,24 +103,24 @@ Mixer::Collect()
 }
 
 bool
-Mixer::Remove(int32 id)
+Mixer::Remove(int32 id, const MixerChannel* channel)
 {
 	VoiceList removed;
 	{
 		std::lock_guard<std::mutex> mix(fMixLock);
 		std::lock_guard<std::mutex> queue(fQueueLock);
-		if (fLive.erase(id) == 0)
-			return false;
 		for (VoiceList* list : {&fActive, &fPending}) {
 			auto it = std::find_if(list->begin(), list->end(),
 				[id](const std::unique_ptr<MixerVoice>& voice) { return voice->id == id; });
-			if (it != list->end()) {
+			if (it != list->end() && (channel == nullptr || (*it)->channel.get() == channel)) {
+				fLive.erase(id);
 				removed.push_back(std::move(*it));
 				list->erase(it);
+				break;
 			}
 		}
 	}
-	return true;
+	return !removed.empty();
 }
 
 void

@@ -59,7 +59,8 @@ public:
 	void Collect();
 
 	// These wait for the mix in progress, then free what they remove.
-	bool Remove(int32 id);
+	// Only a voice of `channel`, when one is given.
+	bool Remove(int32 id, const MixerChannel* channel = nullptr);
 	void RemoveChannel(const MixerChannel* channel);
 	void RemoveAll();
 	void WaitForMix();

@@ -15,8 +15,6 @@
 #include <mutex>
 #include <vector>
 
-const media_raw_audio_format media_raw_audio_format::wildcard = {};
-
 namespace BPrivate {
 
 // More than this is refused when a sound is loaded into memory; a damaged header can claim any length.

@@ -183,7 +183,7 @@ status_t
 BSoundPlayer::StopPlaying(play_id id)
 {
 	std::lock_guard<std::mutex> lock(fData->lock);
-	if (fData->mixer == nullptr || !fData->mixer->Remove(id))
+	if (fData->mixer == nullptr || !fData->mixer->Remove(id, fData->channel.get()))
 		return B_BAD_VALUE;
 	return B_OK;
 }

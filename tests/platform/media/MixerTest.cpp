@@ -194,7 +194,8 @@ TEST(MixerTest, RemoveFreesQueuedAndPlayingVoices)
 			Mix16(mixer, 10);	// one is playing, the others still queued
 	}
 
-	EXPECT_TRUE(mixer.Remove(ids[1]));
+	EXPECT_FALSE(mixer.Remove(ids[3], mine.get()));
+	EXPECT_TRUE(mixer.Remove(ids[1], mine.get()));
 	EXPECT_FALSE(mixer.Remove(ids[1]));
 	EXPECT_EQ(freed, 1);
 	mixer.RemoveChannel(mine.get());

@@ -257,6 +257,12 @@ TEST_F(SoundPlayerTest, StopPlayingEndsOneSound)
 	EXPECT_FALSE(player.IsPlaying(idA));
 	EXPECT_TRUE(player.IsPlaying(idB));
 	EXPECT_NE(player.StopPlaying(idA), B_OK);
+
+	// Players share the device, but not each other's sounds.
+	BSoundPlayer other(&kFormat, "other");
+	ASSERT_EQ(other.Start(), B_OK);
+	EXPECT_NE(other.StopPlaying(idB), B_OK);
+	EXPECT_TRUE(player.IsPlaying(idB));
 }
 
 TEST_F(SoundPlayerTest, StopWithoutFlushKeepsTheSoundsForTheNextStart)
