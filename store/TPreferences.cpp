@@ -1,0 +1,498 @@
+#include "TPreferences.h"
+
+#include <File.h>
+#include <FindDirectory.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const kDefaultName = "--";
+
+struct KeyDefault {
+	const char* name;
+	int32 value;
+};
+
+// The defaults of the single-valued keys, as a fresh store holds them.
+const KeyDefault kDefaults[] = {
+	{"number_of_scores", 10},
+	{"left", 74},
+	{"right", 76},
+	{"fast", 75},
+	{"drop", 32},
+	{"ccw", 85},
+	{"cw", 79},
+	{"show_next", 1},
+	{"sounds_on", 1},
+	{"start_level", 1},
+	{"rows_of_debris", 0},
+};
+
+int32
+default_for(const char* name)
+{
+	if (name == nullptr)
+		return 0;
+	for (const KeyDefault& key : kDefaults) {
+		if (strcmp(key.name, name) == 0)
+			return key.value;
+	}
+	return 0;
+}
+
+std::atomic<TPreferences::NamePromptFunc> sNamePrompt{nullptr};
+
+// Makes the folder and the missing ones above it, private to the user.
+bool
+make_settings_folder(const std::string& folder)
+{
+	struct stat st;
+	if (stat(folder.c_str(), &st) == 0)
+		return S_ISDIR(st.st_mode);
+	size_t slash = folder.find_last_of('/');
+	if (slash != std::string::npos && slash > 0 && !make_settings_folder(folder.substr(0, slash)))
+		return false;
+	return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool
+write_all(int fd, const char* data, size_t size)
+{
+	while (size > 0) {
+		ssize_t written = write(fd, data, size);
+		if (written < 0) {
+			if (errno == EINTR)
+				continue;
+			return false;
+		}
+		data += written;
+		size -= written;
+	}
+	return true;
+}
+
+}	// namespace
+
+
+TPreferences::TPreferences(const char* filename)
+	:
+	BMessage('pref'),
+	status(B_NO_INIT)
+{
+	status = find_directory(B_COMMON_SETTINGS_DIRECTORY, &path);
+	if (status != B_OK)
+		return;
+	if (filename == nullptr || filename[0] == '\0' || strchr(filename, '/') != nullptr) {
+		path.Unset();
+		status = B_BAD_VALUE;
+		return;
+	}
+	path.Append(filename);
+
+	BFile file(path.Path(), B_READ_ONLY);
+	status = file.InitCheck();
+	if (status != B_OK)
+		return;
+	status = Unflatten(&file);
+	if (status != B_OK) {
+		// A file that failed part-way must not leave fields behind: the defaults are added, not
+		// set, on top of what the store holds.
+		MakeEmpty();
+		what = 'pref';
+	}
+}
+
+
+TPreferences::~TPreferences()
+{
+	Save();
+}
+
+
+status_t
+TPreferences::InitCheck() const
+{
+	return status;
+}
+
+
+void
+TPreferences::Save()
+{
+	std::lock_guard<std::mutex> saving(fSaveLock);
+	if (path.InitCheck() != B_OK)
+		return;
+
+	std::vector<char> flat;
+	{
+		std::lock_guard<std::recursive_mutex> lock(fLock);
+		ssize_t size = FlattenedSize();
+		if (size <= 0)
+			return;
+		flat.resize(size);
+		if (Flatten(flat.data(), size) != B_OK)
+			return;
+	}
+
+	BPath folder;
+	if (path.GetParent(&folder) != B_OK || !make_settings_folder(folder.Path()))
+		return;
+
+	// Written beside the old file and renamed over it, so that a crash or a full disk never
+	// leaves a damaged file behind.
+	std::string temporary = std::string(folder.Path()) + "/." + path.Leaf() + ".XXXXXX";
+	std::vector<char> name(temporary.begin(), temporary.end());
+	name.push_back('\0');
+	int fd = mkostemp(name.data(), O_CLOEXEC);
+	if (fd < 0)
+		return;
+	bool written = write_all(fd, flat.data(), flat.size()) && fsync(fd) == 0;
+	if (close(fd) != 0)
+		written = false;
+	if (!written || rename(name.data(), path.Path()) != 0) {
+		unlink(name.data());
+		return;
+	}
+	int folderFd = open(folder.Path(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (folderFd >= 0) {
+		fsync(folderFd);
+		close(folderFd);
+	}
+}
+
+
+void
+TPreferences::ApplyDefaults()
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	for (int32 i = 0; i < kScoreCount; i++) {
+		BMessage::AddInt32("score", 0);
+		BMessage::AddString("name", kDefaultName);
+	}
+	SetInt32("number_of_scores", 10);
+	SetInt8("left", 74);
+	SetInt8("right", 76);
+	SetInt8("fast", 75);
+	SetInt8("drop", 32);
+	SetInt8("ccw", 85);
+	SetInt8("cw", 79);
+	SetBool("show_next", true);
+	SetBool("sounds_on", true);
+	SetInt32("start_level", 1);
+	SetInt32("rows_of_debris", 0);
+	SetString("version", "2.0");
+}
+
+
+//	#pragma mark - Setters
+
+
+#define DEFINE_SETTER(NAME, TYPE) \
+status_t \
+TPreferences::Set##NAME(const char* name, TYPE value) \
+{ \
+	std::lock_guard<std::recursive_mutex> lock(fLock); \
+	if (BMessage::Has##NAME(name, 0)) \
+		return BMessage::Replace##NAME(name, 0, value); \
+	return BMessage::Add##NAME(name, value); \
+}
+
+DEFINE_SETTER(Bool, bool)
+DEFINE_SETTER(Int8, int8)
+DEFINE_SETTER(Int16, int16)
+DEFINE_SETTER(Int32, int32)
+DEFINE_SETTER(Int64, int64)
+DEFINE_SETTER(Float, float)
+DEFINE_SETTER(Double, double)
+DEFINE_SETTER(String, const char*)
+DEFINE_SETTER(Point, BPoint)
+DEFINE_SETTER(Rect, BRect)
+
+#undef DEFINE_SETTER
+
+
+//	#pragma mark - Readers with defaults
+
+
+bool
+TPreferences::GetBool(const char* name) const
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	bool value;
+	if (BMessage::FindBool(name, &value) == B_OK)
+		return value;
+	return default_for(name) != 0;
+}
+
+
+int8
+TPreferences::GetInt8(const char* name) const
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	int8 value;
+	if (BMessage::FindInt8(name, &value) == B_OK)
+		return value;
+	return (int8)default_for(name);
+}
+
+
+int32
+TPreferences::GetInt32(const char* name) const
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	int32 value;
+	if (BMessage::FindInt32(name, &value) == B_OK)
+		return value;
+	return default_for(name);
+}
+
+
+//	#pragma mark - High scores
+
+
+int32
+TPreferences::ScoreAt(int32 index) const
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	int32 value;
+	if (BMessage::FindInt32("score", index, &value) == B_OK)
+		return value;
+	return 0;
+}
+
+
+std::string
+TPreferences::NameAt(int32 index) const
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	const char* name;
+	if (BMessage::FindString("name", index, &name) == B_OK)
+		return name;
+	return kDefaultName;
+}
+
+
+void
+TPreferences::SetNameAt(int32 index, const char* name)
+{
+	if (index < 0 || index >= kScoreCount || name == nullptr)
+		return;
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	_PadScoresLocked();
+	BMessage::ReplaceString("name", index, name);
+}
+
+
+// Brings both arrays to at least ten entries of their own type, adding the defaults; an array held
+// under another type is replaced by the defaults.
+void
+TPreferences::_PadScoresLocked()
+{
+	type_code type;
+	if (BMessage::GetInfo("score", &type) == B_OK && type != B_INT32_TYPE)
+		BMessage::RemoveName("score");
+	if (BMessage::GetInfo("name", &type) == B_OK && type != B_STRING_TYPE)
+		BMessage::RemoveName("name");
+	while (!BMessage::HasInt32("score", kScoreCount - 1))
+		BMessage::AddInt32("score", 0);
+	while (!BMessage::HasString("name", kScoreCount - 1))
+		BMessage::AddString("name", kDefaultName);
+}
+
+
+bool
+TPreferences::InsertNewScore(TWindow* window, long score)
+{
+	int32 s = (int32)score;
+	int32 position;
+	{
+		std::lock_guard<std::recursive_mutex> lock(fLock);
+		_PadScoresLocked();
+
+		// From the bottom up, to the first entry that is not beaten.
+		int32 i = kScoreCount - 1;
+		for (; i >= 0; i--) {
+			int32 entry = 0;
+			BMessage::FindInt32("score", i, &entry);
+			if (entry >= s)
+				break;
+		}
+		position = i + 1;
+		if (position >= kScoreCount)
+			return false;
+
+		for (int32 j = kScoreCount - 1; j > position; j--) {
+			int32 entry = 0;
+			BMessage::FindInt32("score", j - 1, &entry);
+			BMessage::ReplaceInt32("score", j, entry);
+			const char* name = kDefaultName;
+			BMessage::FindString("name", j - 1, &name);
+			std::string copy = name != nullptr ? name : kDefaultName;
+			BMessage::ReplaceString("name", j, copy.c_str());
+		}
+		BMessage::ReplaceInt32("score", position, s);
+	}
+	// Without the lock: the prompt's window reads the store from its own thread.
+	PromptPlayerName(window, position);
+	return true;
+}
+
+
+void
+TPreferences::PromptPlayerName(TWindow* window, int index)
+{
+	NamePromptFunc prompt = sNamePrompt.load();
+	if (prompt != nullptr)
+		prompt(this, window, index);
+}
+
+
+void
+TPreferences::SetNamePrompt(NamePromptFunc prompt)
+{
+	sNamePrompt = prompt;
+}
+
+
+//	#pragma mark - Locked message operations
+
+
+status_t
+TPreferences::FindBool(const char* name, bool* value) const
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	return BMessage::FindBool(name, value);
+}
+
+
+status_t
+TPreferences::FindBool(const char* name, int32 index, bool* value) const
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	return BMessage::FindBool(name, index, value);
+}
+
+
+status_t
+TPreferences::FindInt8(const char* name, int8* value) const
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	return BMessage::FindInt8(name, value);
+}
+
+
+status_t
+TPreferences::FindInt8(const char* name, int32 index, int8* value) const
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	return BMessage::FindInt8(name, index, value);
+}
+
+
+status_t
+TPreferences::FindInt32(const char* name, int32* value) const
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	return BMessage::FindInt32(name, value);
+}
+
+
+status_t
+TPreferences::FindInt32(const char* name, int32 index, int32* value) const
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	return BMessage::FindInt32(name, index, value);
+}
+
+
+status_t
+TPreferences::FindString(const char* name, const char** string) const
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	return BMessage::FindString(name, string);
+}
+
+
+status_t
+TPreferences::FindString(const char* name, int32 index, const char** string) const
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	return BMessage::FindString(name, index, string);
+}
+
+
+status_t
+TPreferences::ReplaceInt32(const char* name, int32 value)
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	return BMessage::ReplaceInt32(name, value);
+}
+
+
+status_t
+TPreferences::ReplaceInt32(const char* name, int32 index, int32 value)
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	return BMessage::ReplaceInt32(name, index, value);
+}
+
+
+status_t
+TPreferences::ReplaceString(const char* name, const char* string)
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	return BMessage::ReplaceString(name, string);
+}
+
+
+status_t
+TPreferences::ReplaceString(const char* name, int32 index, const char* string)
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	return BMessage::ReplaceString(name, index, string);
+}
+
+
+status_t
+TPreferences::AddInt32(const char* name, int32 value)
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	return BMessage::AddInt32(name, value);
+}
+
+
+status_t
+TPreferences::AddString(const char* name, const char* string)
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	return BMessage::AddString(name, string);
+}
+
+
+#define DEFINE_HAS(NAME) \
+bool \
+TPreferences::Has##NAME(const char* name, int32 index) const \
+{ \
+	std::lock_guard<std::recursive_mutex> lock(fLock); \
+	return BMessage::Has##NAME(name, index); \
+}
+
+DEFINE_HAS(Bool)
+DEFINE_HAS(Int8)
+DEFINE_HAS(Int16)
+DEFINE_HAS(Int32)
+DEFINE_HAS(Int64)
+DEFINE_HAS(Float)
+DEFINE_HAS(Double)
+DEFINE_HAS(String)
+DEFINE_HAS(Point)
+DEFINE_HAS(Rect)
+
+#undef DEFINE_HAS

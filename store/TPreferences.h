@@ -1,0 +1,102 @@
+// The settings store: every value that outlives a run, kept in one message and saved whole to the
+// settings file.
+#ifndef T_PREFERENCES_H
+#define T_PREFERENCES_H
+
+#include <Message.h>
+#include <Path.h>
+
+#include <mutex>
+#include <string>
+
+class TWindow;
+
+class TPreferences : public BMessage {
+public:
+	// Opens the high-score window for entry `index`; the application registers it.
+	typedef void (*NamePromptFunc)(TPreferences* prefs, TWindow* window, int index);
+
+	// `filename` is the leaf, in the common settings folder.
+	explicit TPreferences(const char* filename);
+	~TPreferences();	// saves
+
+	status_t InitCheck() const;
+	// Writes the whole store. The old file is replaced only once the new one is complete on disk;
+	// a failure leaves it as it was. Reports nothing.
+	void Save();
+	// The defaults of a fresh store; for when InitCheck() is not B_OK.
+	void ApplyDefaults();
+
+	// Replace-or-add at index 0.
+	status_t SetBool(const char* name, bool value);
+	status_t SetInt8(const char* name, int8 value);
+	status_t SetInt16(const char* name, int16 value);
+	status_t SetInt32(const char* name, int32 value);
+	status_t SetInt64(const char* name, int64 value);
+	status_t SetFloat(const char* name, float value);
+	status_t SetDouble(const char* name, double value);
+	status_t SetString(const char* name, const char* value);
+	status_t SetPoint(const char* name, BPoint value);
+	status_t SetRect(const char* name, BRect value);
+
+	// The stored value, or the key's default when the store lacks it or holds another type.
+	bool GetBool(const char* name) const;
+	int8 GetInt8(const char* name) const;
+	int32 GetInt32(const char* name) const;
+
+	// The high-score table; missing entries read as 0 and "--".
+	int32 ScoreAt(int32 index) const;
+	std::string NameAt(int32 index) const;
+	void SetNameAt(int32 index, const char* name);
+
+	// Ranks a finished game's score; true when it entered the table (the name prompt was opened).
+	bool InsertNewScore(TWindow* window, long score);
+	void PromptPlayerName(TWindow* window, int index);
+	static void SetNamePrompt(NamePromptFunc prompt);
+
+	// The store is shared by several windows' threads: these take its lock. They hide the
+	// message's own versions when called through a TPreferences.
+	status_t FindBool(const char* name, bool* value) const;
+	status_t FindBool(const char* name, int32 index, bool* value) const;
+	status_t FindInt8(const char* name, int8* value) const;
+	status_t FindInt8(const char* name, int32 index, int8* value) const;
+	status_t FindInt32(const char* name, int32* value) const;
+	status_t FindInt32(const char* name, int32 index, int32* value) const;
+	// The text stays valid until that entry is next changed.
+	status_t FindString(const char* name, const char** string) const;
+	status_t FindString(const char* name, int32 index, const char** string) const;
+	status_t ReplaceInt32(const char* name, int32 value);
+	status_t ReplaceInt32(const char* name, int32 index, int32 value);
+	status_t ReplaceString(const char* name, const char* string);
+	status_t ReplaceString(const char* name, int32 index, const char* string);
+	status_t AddInt32(const char* name, int32 value);
+	status_t AddString(const char* name, const char* string);
+	bool HasBool(const char* name, int32 index = 0) const;
+	bool HasInt8(const char* name, int32 index = 0) const;
+	bool HasInt16(const char* name, int32 index = 0) const;
+	bool HasInt32(const char* name, int32 index = 0) const;
+	bool HasInt64(const char* name, int32 index = 0) const;
+	bool HasFloat(const char* name, int32 index = 0) const;
+	bool HasDouble(const char* name, int32 index = 0) const;
+	bool HasString(const char* name, int32 index = 0) const;
+	bool HasPoint(const char* name, int32 index = 0) const;
+	bool HasRect(const char* name, int32 index = 0) const;
+
+	// The file the store is saved to (uninitialised when the settings folder was not found).
+	const BPath& Path() const { return path; }
+
+	static const int32 kScoreCount = 10;
+
+private:
+	TPreferences(const TPreferences&) = delete;
+	TPreferences& operator=(const TPreferences&) = delete;
+
+	void _PadScoresLocked();
+
+	BPath path;
+	status_t status;
+	mutable std::recursive_mutex fLock;
+	std::mutex fSaveLock;	// one save at a time, so the newest content lands last
+};
+
+#endif
