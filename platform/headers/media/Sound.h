@@ -15,6 +15,8 @@ class BSound {
 public:
 	BSound(void* data, size_t size, const media_raw_audio_format& format, bool freeWhenDone = false);
 	// Streamed from the file unless loadIntoMemory; either way its frames can be read at any time.
+	// A missing, unreadable or damaged file gives an InitCheck error (B_ENTRY_NOT_FOUND,
+	// B_PERMISSION_DENIED, B_BAD_DATA, ...); only plain files are opened.
 	explicit BSound(const entry_ref* soundFile, bool loadIntoMemory = false);
 
 	status_t InitCheck();
@@ -26,7 +28,8 @@ public:
 	const media_raw_audio_format& Format() const;
 	const entry_ref* SoundFile() const;
 
-	// Ours: reads interleaved frames in Format() from `frame` on; returns the frames read.
+	// Ours: reads interleaved frames in Format() from `frame` on; returns the frames read. Frames
+	// are always read in host byte order; Format() says so. Safe from any thread.
 	size_t ReadFrames(size_t frame, void* buffer, size_t frameCount);
 	size_t CountFrames() const;
 
