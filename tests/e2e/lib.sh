@@ -126,7 +126,9 @@ e2e_key() {
 }
 
 e2e_click() {	# e2e_click <x> <y> [button]
-	xdotool mousemove --sync "$1" "$2" click "${3:-1}" || e2e_fail "cannot click at $1,$2"
+	# No --sync: it waits for a motion that never comes when the pointer is there already. The
+	# server handles the move before the click all the same.
+	xdotool mousemove "$1" "$2" click "${3:-1}" || e2e_fail "cannot click at $1,$2"
 }
 
 e2e_pixel() {	# e2e_pixel <x> <y>: "r,g,b" of the screen now

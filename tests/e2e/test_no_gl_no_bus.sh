@@ -5,7 +5,8 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_start_xvfb
 
-# A stand-in session bus that only notes whether anybody connects.
+# A stand-in session bus that notes whether anybody connects, and hangs up on them.
+command -v python3 >/dev/null || e2e_fail "python3 is needed for the stand-in bus"
 bus="$E2E_DIR/bus"
 python3 - "$bus" "$E2E_DIR/bus.log" <<'PY' &
 import os, socket, sys
@@ -17,6 +18,7 @@ while True:
     connection, _ = server.accept()
     with open(sys.argv[2], "a") as log:
         log.write("connected\n")
+    connection.close()
 PY
 e2e_track $!
 deadline=$((SECONDS + E2E_TIMEOUT))
