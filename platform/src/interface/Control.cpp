@@ -40,8 +40,7 @@ BControl::AttachedToWindow()
 void
 BControl::MakeFocus(bool focus)
 {
-	if (focus == IsFocus())
-		return;
+	// Also called on the view that loses the focus, after the window has moved it on.
 	BView::MakeFocus(focus);
 	Invalidate();
 }

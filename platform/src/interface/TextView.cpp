@@ -85,7 +85,8 @@ BTextView::Draw(BRect)
 	SetHighColor(kFocusColor);
 	StrokeRect(Bounds());
 	if (fEditable) {
-		float caret = std::min(x + std::ceil(width), Bounds().right - 1);
+		// Inside the focus frame, whatever the alignment.
+		float caret = std::clamp(x + std::ceil(width), Bounds().left + 2, Bounds().right - 2);
 		SetHighColor(fColor);
 		StrokeLine(BPoint(caret, baseline - ascent + 1), BPoint(caret, baseline + std::ceil(fh.descent) - 1));
 	}
@@ -130,8 +131,7 @@ BTextView::KeyDown(const char* bytes, int32 numBytes)
 void
 BTextView::MakeFocus(bool focus)
 {
-	if (focus == IsFocus())
-		return;
+	// Also called on the view that loses the focus, after the window has moved it on.
 	BView::MakeFocus(focus);
 	Invalidate();
 }
