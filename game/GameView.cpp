@@ -369,7 +369,10 @@ GameView::GameOver()
 	if (nextView != nullptr)
 		nextView->Clear();
 
-	if (prefs != nullptr && prefs->InsertNewScore(Window(), score) && soundsOn)
+	// The store hands the window on to the name prompt as the main window; the well's window is
+	// that window (a TWindow, whose only base is BWindow), which this layer cannot name.
+	TWindow* owner = reinterpret_cast<TWindow*>(Window());
+	if (prefs != nullptr && prefs->InsertNewScore(owner, score) && soundsOn)
 		PlaySound(&woohooSound);
 
 	if (Window() != nullptr)
