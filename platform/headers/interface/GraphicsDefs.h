@@ -49,6 +49,8 @@ inline rgb_color make_color(uint8 red, uint8 green, uint8 blue, uint8 alpha = 25
 }
 
 inline constexpr rgb_color B_TRANSPARENT_COLOR = {0x77, 0x74, 0x77, 0x00};
+inline constexpr rgb_color B_TRANSPARENT_32_BIT = B_TRANSPARENT_COLOR;
+inline constexpr uint32 B_TRANSPARENT_MAGIC_RGBA32 = 0x00777477;	// the same as a B_RGB32 pixel
 inline constexpr uint8 B_TRANSPARENT_MAGIC_CMAP8 = 0xff;
 inline constexpr uint8 B_TRANSPARENT_8_BIT = 0xff;
 

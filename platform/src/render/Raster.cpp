@@ -80,6 +80,10 @@ plot(const Surface& s, int32 x, int32 y, rgb_color high, const DrawState& state)
 			if (set)
 				*p = apply_mode(*p, state.low, B_OP_COPY);
 			return;
+		case B_OP_INVERT:
+			if (set)
+				*p = apply_mode(*p, high, B_OP_INVERT);
+			return;
 		case B_OP_SELECT:
 		{
 			// Swaps the high and the low colour where the pattern is set.

@@ -165,6 +165,23 @@ TEST(FillRectTest, PatternsTakeHighAndLowColours)
 		EXPECT_EQ(x % 2 == 0 ? rgb(255, 255, 255) : rgb(9, 9, 9), t.At(x, 0)) << x;
 }
 
+TEST(FillRectTest, InvertAndEraseFollowThePattern)
+{
+	TestSurface s(8, 1, rgb(0, 100, 255));
+	DrawState state = state_with(make_color(1, 2, 3), B_OP_INVERT);
+	state.low = make_color(7, 7, 7);
+	state.pattern = B_MIXED_COLORS;
+	fill_rect(s.Get(), s.All(), BRect(0, 0, 7, 0), state);
+	for (int32 x = 0; x < 8; x++)
+		EXPECT_EQ(x % 2 == 0 ? rgb(255, 155, 0) : rgb(0, 100, 255), s.At(x, 0)) << x;
+
+	TestSurface t(8, 1, rgb(9, 9, 9));
+	state.mode = B_OP_ERASE;
+	fill_rect(t.Get(), t.All(), BRect(0, 0, 7, 0), state);
+	for (int32 x = 0; x < 8; x++)
+		EXPECT_EQ(x % 2 == 0 ? rgb(7, 7, 7) : rgb(9, 9, 9), t.At(x, 0)) << x;
+}
+
 TEST(FillRectTest, SolidLowFillsWithTheLowColour)
 {
 	TestSurface s(3, 3);
