@@ -138,8 +138,9 @@ TEST(LooperTest, QuitRequestedDecidesAndQuitDeletesTheLooper)
 	}
 	looper->PostMessage(B_QUIT_REQUESTED);
 	// The looper deletes itself on its own thread; wait for the registry to forget it.
-	for (int i = 0; i < 10000000 && BLooper::IsValid(looper); i++)
+	for (int i = 0; i < 10000000 && deleted.load() == 0; i++)
 		std::this_thread::yield();
+	EXPECT_EQ(deleted.load(), 1);
 	EXPECT_FALSE(BLooper::IsValid(looper));
 	// A looper that is gone refuses posts without touching its memory.
 	BMessage late('late');
@@ -246,6 +247,9 @@ TEST(LooperTest, PostingWhileTheLooperQuitsIsSafe)
 		looper->PostMessage(B_QUIT_REQUESTED);
 		poster.join();	// ends once the looper refuses
 		stop = true;
+		// The refusal comes first, the deletion right after it on the looper's thread.
+		for (int i = 0; i < 10000000 && deleted.load() == 0; i++)
+			std::this_thread::yield();
 		EXPECT_EQ(deleted.load(), 1);
 	}
 }
