@@ -7,6 +7,8 @@
 #include "TLabelTextView.h"
 #include "TTextView.h"
 
+#include <Vandrix.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -40,18 +42,45 @@ protected:
 		ASSERT_TRUE(Idle());
 	}
 
-	// Plays a few pieces: a move or two each, then a drop.
+	// The height of the stack in a column: rows from the floor up to its highest cell.
+	int Height(int column)
+	{
+		BAutolock lock(Main());
+		for (int y = 0; y < GameView::kRows; y++) {
+			if (Game()->CellAt(column, y) != Game()->EmptyColor())
+				return GameView::kRows - y;
+		}
+		return 0;
+	}
+
+	float Column()
+	{
+		BAutolock lock(Main());
+		Vandrix* piece = Game()->CurrentPiece();
+		return piece != nullptr ? piece->Position().x : -1;
+	}
+
+	// Plays pieces as a careless player would: a turn or two, then over to the lowest part of
+	// the stack, then a drop.
 	void Play(int pieces)
 	{
 		for (int i = 0; i < pieces && InGame(); i++) {
 			Tick();
 			Tick();
-			int turn = rand() % 3;
-			for (int t = 0; t < turn; t++)
+			int turns = rand() % 4;
+			for (int t = 0; t < turns; t++)
 				Key("o");
-			int shift = rand() % 9 - 4;
-			for (int s = 0; s < abs(shift); s++)
-				Key(shift < 0 ? "j" : "l");
+			int target = 1;
+			for (int x = 1; x < GameView::kColumns - 1; x++) {
+				if (Height(x) < Height(target) || (Height(x) == Height(target) && rand() % 3 == 0))
+					target = x;
+			}
+			for (int step = 0; step < 10 && Column() != target; step++) {
+				float before = Column();
+				Key(Column() > target ? "j" : "l");
+				if (Column() == before)
+					break;
+			}
 			Key(" ");
 		}
 	}
@@ -89,8 +118,11 @@ TEST_F(AppGalleryTest, MainWindow)
 	Save(Main(), "menu-options");
 	CloseMenu();
 
+	BMessage debris('debr');
+	debris.AddInt32("debris", 4);
+	Main()->PostMessage(&debris);
 	Post(Main(), 'begn');
-	Play(14);
+	Play(9);
 	Tick();
 	Tick();
 	Tick();
@@ -113,9 +145,8 @@ TEST_F(AppGalleryTest, MainWindow)
 		return entry != nullptr;
 	}));
 	Save(Main(), "main-game-over");
-	Display()->TypeKey(entry, "a");
-	Display()->TypeKey(entry, "d");
-	Display()->TypeKey(entry, "a");
+	for (const char* key : {"a", "d", "a", "m"})
+		Display()->TypeKey(entry, key);
 	Save(entry, "high-scores-entry");
 	Display()->TypeKey(entry, "\n");
 	ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(entry); }));

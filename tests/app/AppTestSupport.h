@@ -114,7 +114,10 @@ protected:
 
 	virtual BApplication* MakeApp() { return new TApplication(); }
 
-	TApplication* App() const { return static_cast<TApplication*>(fApp->App()); }
+	TApplication* App() const
+	{
+		return fApp != nullptr ? static_cast<TApplication*>(fApp->App()) : nullptr;
+	}
 	TWindow* Main() const { return App() != nullptr ? App()->MainWindow() : nullptr; }
 	TPreferences* Prefs() const { return App()->GetPrefs(); }
 	BPrivate::HeadlessDisplay* Display() const { return fApp->Display(); }

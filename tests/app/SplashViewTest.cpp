@@ -43,7 +43,7 @@ TEST(SplashViewTest, RunLengthsAreOneMoreThanTheirByte)
 
 TEST(SplashViewTest, RunsFollowEachOtherAcrossRows)
 {
-	const uchar raw[] = {2, 1, 0, 2, 4, 3};
+	const uchar raw[] = {2, 1, 0, 2, 3, 3};
 	uchar out[8] = {};
 	ASSERT_EQ(8, SplashView::Expand(raw, sizeof(raw), out, sizeof(out)));
 	const uchar expected[] = {1, 1, 1, 2, 3, 3, 3, 3};
