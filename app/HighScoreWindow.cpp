@@ -4,6 +4,7 @@
 #include "TWindow.h"
 
 #include <DigitalFont.h>
+#include <InterfaceDefs.h>
 #include <Message.h>
 #include <TPreferences.h>
 
@@ -15,6 +16,7 @@ namespace {
 
 // The row being entered. It takes at most the characters a row shows, and a key that was already
 // held when the window opened (its auto-repeat) types nothing: only presses made here count.
+// Shortcuts (keys with Ctrl or Alt, such as the one that ended the game) type nothing either.
 class NameEntryView : public DigitalFont {
 public:
 	NameEntryView(BRect frame)
@@ -32,6 +34,9 @@ public:
 		BMessage* message = Window() != nullptr ? Window()->CurrentMessage() : nullptr;
 		if (message != nullptr) {
 			int32 value;
+			if (message->FindInt32("modifiers", &value) == B_OK
+				&& (value & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) != 0)
+				return;
 			repeat = message->FindInt32("be:key_repeat", &value) == B_OK;
 			if (message->FindInt32("key", &value) == B_OK)
 				key = value;

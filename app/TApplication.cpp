@@ -61,7 +61,7 @@ TApplication::CenteredFrame(float width, float height)
 void
 TApplication::InitPrefs()
 {
-	prefs = new TPreferences((char*)PELMORA_SETTINGS_FILE);
+	prefs = new TPreferences(PELMORA_SETTINGS_FILE);
 	if (prefs->InitCheck() != B_OK)
 		prefs->ApplyDefaults();
 }

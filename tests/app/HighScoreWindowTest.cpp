@@ -206,6 +206,27 @@ TEST_F(HighScoreWindowTest, KeyHeldFromTheGameDoesNotType)
 	Close(window);
 }
 
+TEST_F(HighScoreWindowTest, ShortcutsTypeNothing)
+{
+	HighScoreWindow* window = Open(0);
+	const uint32 modifiers[] = {B_COMMAND_KEY, B_CONTROL_KEY, B_OPTION_KEY};
+	for (uint32 modifier : modifiers) {
+		fApp->Display()->KeyDown(window, "a", modifier, 0x3c);
+		fApp->Display()->KeyDown(window, "a", modifier, 0x3c, true);
+		ASSERT_TRUE(fApp->WaitForIdle());
+	}
+	EXPECT_EQ("", Name(window, 0));
+	// A held shortcut's repeats do not count as a press made here.
+	fApp->Display()->KeyDown(window, "a", 0, 0x3c, true);
+	ASSERT_TRUE(fApp->WaitForIdle());
+	EXPECT_EQ("", Name(window, 0));
+	// Shift is no shortcut.
+	fApp->Display()->KeyDown(window, "B", B_SHIFT_KEY, 0x50);
+	ASSERT_TRUE(fApp->WaitForIdle());
+	EXPECT_EQ("B", Name(window, 0));
+	Close(window);
+}
+
 TEST_F(HighScoreWindowTest, LongStoredNamesAreCutToTheRowBuffer)
 {
 	std::string longName(300, 'W');
