@@ -1,0 +1,141 @@
+// A process killed at a random moment while it saves the settings over and over never leaves a
+// damaged settings file: after every kill the file loads, and holds one of the states that were saved.
+#include <TPreferences.h>
+
+#include <File.h>
+#include <Message.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// State n of the store: every field is a function of n, and the sizes vary so that saves of different
+// lengths overwrite each other.
+void
+SetState(TPreferences& prefs, int32 n)
+{
+	prefs.SetInt32("start_level", n);
+	prefs.SetInt32("rows_of_debris", n % 15);
+	std::string version(1 + n % 97, 'a' + n % 26);
+	prefs.SetString("version", version.c_str());
+	for (int32 i = 0; i < 10; i++)
+		prefs.ReplaceInt32("score", i, n * 10 - i);
+}
+
+// True when the message holds exactly state n for some n of at least `oldest`.
+bool
+HoldsASavedState(const BMessage& prefs, int32 oldest, std::string* why)
+{
+	int32 n = -1;
+	prefs.FindInt32("start_level", &n);
+	if (n < oldest) {
+		*why = "start_level " + std::to_string(n) + " was never saved";
+		return false;
+	}
+	const char* version = nullptr;
+	if (prefs.FindString("version", &version) != B_OK
+		|| std::string(version) != std::string(1 + n % 97, 'a' + n % 26)) {
+		*why = "version does not belong to state " + std::to_string(n);
+		return false;
+	}
+	int32 debris = -1;
+	prefs.FindInt32("rows_of_debris", &debris);
+	if (debris != n % 15) {
+		*why = "rows_of_debris does not belong to state " + std::to_string(n);
+		return false;
+	}
+	for (int32 i = 0; i < 10; i++) {
+		int32 score = -1;
+		prefs.FindInt32("score", i, &score);
+		if (score != n * 10 - i) {
+			*why = "score " + std::to_string(i) + " does not belong to state " + std::to_string(n);
+			return false;
+		}
+	}
+	return true;
+}
+
+class CrashSafeSaveTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		char folder[] = "/tmp/pelmora-crash-XXXXXX";
+		ASSERT_NE(mkdtemp(folder), nullptr);
+		fRoot = folder;
+		setenv("XDG_CONFIG_HOME", fRoot.c_str(), 1);
+	}
+
+	void TearDown() override
+	{
+		std::string command = "rm -rf '" + fRoot + "'";
+		(void)system(command.c_str());
+		unsetenv("XDG_CONFIG_HOME");
+	}
+
+	std::string fRoot;
+};
+
+TEST_F(CrashSafeSaveTest, AThousandKillsDuringSavesLeaveNoDamagedFile)
+{
+	{
+		TPreferences prefs("Pelmora_data");
+		prefs.ApplyDefaults();
+		SetState(prefs, 0);
+	}	// saved: state 0
+
+	std::mt19937 random(20261222);
+	std::uniform_int_distribution<int> delay(0, 3000);
+	int32 newest = 0;
+	int damaged = 0;
+	for (int kill = 0; kill < 1000; kill++) {
+		int pipeFds[2];
+		ASSERT_EQ(pipe(pipeFds), 0);
+		int32 first = newest + 1;
+		pid_t child = fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			close(pipeFds[0]);
+			TPreferences prefs("Pelmora_data");
+			char ready = 1;
+			(void)!write(pipeFds[1], &ready, 1);
+			for (int32 n = first;; n++) {
+				SetState(prefs, n);
+				prefs.Save();
+			}
+		}
+		close(pipeFds[1]);
+		char ready;
+		ASSERT_EQ(read(pipeFds[0], &ready, 1), 1);
+		close(pipeFds[0]);
+		// The moment of the kill is what this test is about, so it waits a random while on purpose.
+		std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+		::kill(child, SIGKILL);
+		int childStatus;
+		ASSERT_EQ(waitpid(child, &childStatus, 0), child);
+
+		// Read the file as the game does, without a store that would save it again.
+		BMessage loaded;
+		BFile file((fRoot + "/Pelmora_data").c_str(), B_READ_ONLY);
+		status_t status = file.InitCheck() == B_OK ? loaded.Unflatten(&file) : file.InitCheck();
+		std::string why;
+		if (status != B_OK || !HoldsASavedState(loaded, newest, &why)) {
+			damaged++;
+			ADD_FAILURE() << "after kill " << kill << ": "
+				<< (status != B_OK ? std::string("the file does not load") : why);
+			if (damaged > 5)
+				break;
+		}
+		loaded.FindInt32("start_level", &newest);
+	}
+	EXPECT_EQ(damaged, 0);
+}
+
+}	// namespace
