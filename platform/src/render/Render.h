@@ -42,6 +42,9 @@ struct DrawState {
 void fill_rect(const Surface& s, const ClipRect& clip, BRect r, const DrawState& state);
 void stroke_rect(const Surface& s, const ClipRect& clip, BRect r, const DrawState& state);
 // Both end points are included. `color` overrides the high colour (line arrays give each line its own).
+// A pen wider than 1 covers every pixel whose coordinate lies within penSize / 2 of the segment,
+// edge included (pen 3 is three pixels wide, and its caps and joins are round); the end points
+// are not rounded then. Every pixel is drawn once per call, so the arithmetic modes are exact.
 void stroke_line(const Surface& s, const ClipRect& clip, BPoint a, BPoint b, const DrawState& state,
 	rgb_color color);
 // Copies src's `source` rectangle to `destination` (scaled when the sizes differ), in `mode`:
@@ -74,7 +77,9 @@ public:
 	static FontEngine& Default();	// thread-safe; faces are found lazily, once, with fontconfig
 	float StringWidth(const BFont& font, const char* string, int32 length);	// advances + kerning
 	void GetHeight(const BFont& font, font_height* height);
+	// Sizes above 1000 pixels are measured exactly but drawn with 1000-pixel glyphs.
 	// Draws `length` bytes of UTF-8 with the baseline's left end at `origin`; returns the advance.
+	// Text ends at the first NUL within `length`; malformed UTF-8 shows replacement glyphs.
 	// Anti-aliased coverage blends the colour over what is there (modes COPY/OVER); with
 	// B_DISABLE_ANTIALIASING glyphs are one-bit and each covered pixel goes through `mode`.
 	float DrawString(const Surface& s, const ClipRect& clip, const BFont& font, const char* string,
