@@ -63,7 +63,7 @@ public:
 	status_t AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
 		bool isFixedSize = true, int32 count = 1);
 
-	// Finding
+	// Finding. Pointers handed out (FindString, FindData) stay valid until that field changes.
 	status_t FindBool(const char* name, bool* value) const;
 	status_t FindBool(const char* name, int32 index, bool* value) const;
 	status_t FindInt8(const char* name, int8* value) const;
