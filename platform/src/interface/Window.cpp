@@ -297,6 +297,8 @@ BWindow::NextMessage(QueuedMessage* next)
 		DisplayServer::Default().NoteActivity();
 		bool ready = WaitForMessage(timeout);
 		shared->waiting = false;
+		// Before the message is taken, so that a look at the idle state in between sees it.
+		DisplayServer::Default().NoteActivity();
 		if (ready)
 			return BLooper::NextMessage(next);
 	}

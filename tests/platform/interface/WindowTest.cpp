@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,15 +25,18 @@ const rgb_color kRed = {255, 0, 0, 255};
 const rgb_color kGreen = {0, 255, 0, 255};
 const rgb_color kBlue = {0, 0, 255, 255};
 
-// Waits without sleeping until `done` holds, letting the windows go idle between checks.
+// Waits without sleeping until `done` holds or five seconds have passed, letting the windows go
+// idle between checks.
 template<typename Predicate>
 bool
 eventually(TestApp& app, Predicate done)
 {
-	for (int i = 0; i < 1000; i++) {
+	auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+	while (std::chrono::steady_clock::now() < end) {
 		app.WaitForIdle();
 		if (done())
 			return true;
+		std::this_thread::yield();
 	}
 	return false;
 }
@@ -250,4 +255,420 @@ TEST(WindowTest, RefusedCloseKeepsTheWindow)
 	EXPECT_FALSE(destroyed);
 	EXPECT_TRUE(app.Display()->IsShown(window));
 	// The application's end quits it without asking.
+}
+
+
+TEST(WindowTest, ClicksGoToTheViewUnderThePointerWhichKeepsTheMouseUntilRelease)
+{
+	TestApp app;
+	BWindow* window = new BWindow(BRect(0, 0, 99, 99), "clicks", B_TITLED_WINDOW, 0);
+	RecordingView* left = new RecordingView(BRect(0, 0, 49, 99), "left", kRed);
+	RecordingView* right = new RecordingView(BRect(50, 0, 99, 99), "right", kGreen);
+	RecordingView* inner = new RecordingView(BRect(10, 10, 19, 19), "inner", kBlue);
+	window->AddChild(left);
+	window->AddChild(right);
+	right->AddChild(inner);
+	window->Show();
+	ASSERT_TRUE(app.WaitForIdle());
+
+	BPrivate::HeadlessDisplay* display = app.Display();
+	display->Click(window, BPoint(62, 65));		// right, outside inner
+	display->Click(window, BPoint(61, 12));		// inner, the deepest view there
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_EQ(right->Downs(), (std::vector<BPoint>{BPoint(12, 65)}));
+	EXPECT_EQ(inner->Downs(), (std::vector<BPoint>{BPoint(1, 2)}));
+	EXPECT_TRUE(left->Downs().empty());
+
+	// Pressed in the left view and released over the right one: the left view gets the release.
+	display->MouseDown(window, BPoint(5, 5));
+	display->MouseMove(window, BPoint(80, 5));
+	display->MouseUp(window, BPoint(80, 5));
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_EQ(left->Ups(), (std::vector<BPoint>{BPoint(80, 5)}));
+	EXPECT_EQ(left->Transits(), (std::vector<uint32>{B_OUTSIDE_VIEW}));
+	EXPECT_EQ(right->Ups(), (std::vector<BPoint>{BPoint(12, 65)}));
+
+	// Without a button held, moves say where the pointer came and went.
+	display->MouseMove(window, BPoint(30, 50));
+	display->MouseMove(window, BPoint(31, 50));
+	display->MouseMove(window, BPoint(70, 50));
+	ASSERT_TRUE(app.WaitForIdle());
+	std::vector<uint32> leftTransits = left->Transits();
+	ASSERT_EQ(leftTransits.size(), 4u);
+	EXPECT_EQ(leftTransits[1], (uint32)B_ENTERED_VIEW);
+	EXPECT_EQ(leftTransits[2], (uint32)B_INSIDE_VIEW);
+	EXPECT_EQ(leftTransits[3], (uint32)B_EXITED_VIEW);
+	EXPECT_EQ(right->Transits().back(), (uint32)B_ENTERED_VIEW);
+
+	window->Lock();
+	EXPECT_EQ(window->FindView(BPoint(61, 12)), inner);
+	EXPECT_EQ(window->FindView(BPoint(49, 12)), left);
+	inner->Hide();
+	EXPECT_EQ(window->FindView(BPoint(61, 12)), right);
+	EXPECT_EQ(window->FindView(BPoint(100, 12)), nullptr);
+	window->Quit();
+}
+
+
+// A window that records the messages it is sent.
+class MessageWindow : public BWindow {
+public:
+	MessageWindow(BRect frame, const char* title, window_type type = B_TITLED_WINDOW)
+		: BWindow(frame, title, type, 0) {}
+
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what == 'tick')
+			ticks++;
+		else
+			BWindow::MessageReceived(message);
+	}
+
+	std::atomic<int32> ticks{0};
+};
+
+
+TEST(WindowTest, EnterGoesToTheEnabledDefaultButtonBeforeTheFocusView)
+{
+	TestApp app;
+	MessageWindow* window = new MessageWindow(BRect(0, 0, 199, 99), "default");
+	RecordingView* field = new RecordingView(BRect(0, 0, 99, 99), "field", kRed);
+	BButton* button = new BButton(BRect(110, 60, 180, 80), "ok", "OK", new BMessage('tick'));
+	window->AddChild(field);
+	window->AddChild(button);
+	field->MakeFocus();
+	window->SetDefaultButton(button);
+	EXPECT_EQ(window->DefaultButton(), button);
+	EXPECT_TRUE(button->IsDefault());
+	window->Show();
+	ASSERT_TRUE(app.WaitForIdle());
+
+	app.Display()->TypeKey(window, "\n");
+	app.Display()->TypeKey(window, "x");
+	ASSERT_TRUE(eventually(app, [&] { return window->ticks.load() == 1; }));
+	EXPECT_EQ(field->Keys(), (std::vector<std::string>{"x"}));
+
+	// A disabled default button lets the focus view have the key.
+	window->Lock();
+	button->SetEnabled(false);
+	window->Unlock();
+	app.Display()->TypeKey(window, "\n");
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_EQ(window->ticks, 1);
+	EXPECT_EQ(field->Keys(), (std::vector<std::string>{"x", "\n"}));
+
+	// A default button that leaves the window is forgotten.
+	window->Lock();
+	window->RemoveChild(button);
+	EXPECT_EQ(window->DefaultButton(), nullptr);
+	delete button;
+	window->Quit();
+}
+
+
+TEST(WindowTest, ModalWindowBlocksTheOthersAndStaysInFront)
+{
+	TestApp app;
+	BWindow* main = new BWindow(BRect(0, 0, 99, 99), "main", B_TITLED_WINDOW, 0);
+	RecordingView* mainView = new RecordingView(BRect(0, 0, 99, 99), "v", kRed);
+	main->AddChild(mainView);
+	mainView->MakeFocus();
+	main->Show();
+
+	std::atomic<int32> requests{0};
+	std::atomic<bool> destroyed{false};
+	BWindow* modal = new CountingWindow(BRect(200, 200, 299, 249), &requests, &destroyed, true,
+		B_MODAL_WINDOW);
+	RecordingView* modalView = new RecordingView(BRect(0, 0, 99, 49), "m", kGreen);
+	modal->AddChild(modalView);
+	modalView->MakeFocus();
+	EXPECT_TRUE(modal->IsModal());
+	modal->Show();
+	ASSERT_TRUE(app.WaitForIdle());
+
+	BPrivate::HeadlessDisplay* display = app.Display();
+	display->TypeKey(main, "a");
+	display->Click(main, BPoint(10, 10));
+	display->CloseBox(main);
+	display->TypeKey(modal, "b");
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_TRUE(mainView->Keys().empty());
+	EXPECT_TRUE(mainView->Downs().empty());
+	EXPECT_EQ(modalView->Keys(), (std::vector<std::string>{"b"}));
+	ASSERT_FALSE(display->Windows().empty());
+	EXPECT_EQ(display->Windows().front(), modal);
+
+	// Raising the other window leaves the modal one in front.
+	main->Lock();
+	main->Activate();
+	main->Unlock();
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_EQ(display->Windows().front(), modal);
+
+	// A modal window has no close box; once it has gone the other window takes input again.
+	display->CloseBox(modal);
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_EQ(requests, 0);
+	modal->PostMessage(B_QUIT_REQUESTED);
+	ASSERT_TRUE(eventually(app, [&] { return destroyed.load(); }));
+	display->TypeKey(main, "c");
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_EQ(mainView->Keys(), (std::vector<std::string>{"c"}));
+	EXPECT_TRUE(main->Lock());
+	main->Quit();
+}
+
+
+TEST(WindowTest, PulsesReachOnlyViewsThatAskForThem)
+{
+	TestApp app;
+	BWindow* window = new BWindow(BRect(0, 0, 49, 49), "pulse", B_TITLED_WINDOW, 0);
+	RecordingView* pulsed = new RecordingView(BRect(0, 0, 9, 9), "p", kRed,
+		B_WILL_DRAW | B_PULSE_NEEDED);
+	RecordingView* quiet = new RecordingView(BRect(10, 0, 19, 9), "q", kRed);
+	window->AddChild(pulsed);
+	window->AddChild(quiet);
+	window->SetPulseRate(2000);
+	EXPECT_EQ(window->PulseRate(), 2000);
+	window->Show();
+	ASSERT_TRUE(eventually(app, [&] { return pulsed->pulses.load() >= 3; }));
+	EXPECT_EQ(quiet->pulses, 0);
+
+	// Rate 0 stops them.
+	window->Lock();
+	window->SetPulseRate(0);
+	window->Unlock();
+	ASSERT_TRUE(app.WaitForIdle());
+	int32 stopped = pulsed->pulses;
+	ASSERT_TRUE(app.WaitForIdle());
+	window->Lock();
+	window->PostMessage('none');
+	window->Unlock();
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_EQ(pulsed->pulses, stopped);
+	window->Lock();
+	window->Quit();
+}
+
+
+// A view that, inside one message, shows three frames.
+class AnimationView : public BView {
+public:
+	AnimationView() : BView(BRect(0, 0, 19, 19), "anim", B_FOLLOW_NONE, B_WILL_DRAW) {}
+
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != 'anim') {
+			BView::MessageReceived(message);
+			return;
+		}
+		const rgb_color colours[] = {kRed, kGreen, kBlue};
+		for (rgb_color colour : colours) {
+			SetHighColor(colour);
+			FillRect(Bounds());
+			Sync();
+		}
+	}
+};
+
+
+TEST(WindowTest, SyncPublishesEachFrameOfOneMessage)
+{
+	TestApp app;
+	BWindow* window = new BWindow(BRect(0, 0, 19, 19), "sync", B_TITLED_WINDOW, 0);
+	AnimationView* view = new AnimationView;
+	window->AddChild(view);
+	window->Show();
+	ASSERT_TRUE(app.WaitForIdle());
+	BPrivate::HeadlessDisplay* display = app.Display();
+	int32 before = display->PublishCount(window);
+	EXPECT_GE(before, 1);
+
+	std::mutex lock;
+	std::vector<uint32> seen;
+	display->SetPublishHook([&](BWindow* published) {
+		if (published != window)
+			return;
+		std::vector<uint32> pixels;
+		int32 width, height;
+		if (display->CopyFrame(published, &pixels, &width, &height)) {
+			std::lock_guard<std::mutex> locker(lock);
+			seen.push_back(pixels[5 * width + 5] & 0xffffff);
+		}
+	});
+	window->PostMessage('anim', view);
+	ASSERT_TRUE(app.WaitForIdle());
+	display->SetPublishHook(nullptr);
+
+	// Each Sync published; nothing was left to publish at the end of the message.
+	EXPECT_EQ(display->PublishCount(window), before + 3);
+	std::lock_guard<std::mutex> locker(lock);
+	EXPECT_EQ(seen, (std::vector<uint32>{0xff0000, 0x00ff00, 0x0000ff}));
+}
+
+
+TEST(WindowTest, IdleWindowPublishesNothing)
+{
+	TestApp app;
+	BWindow* window = new BWindow(BRect(0, 0, 49, 49), "idle", B_TITLED_WINDOW, 0);
+	RecordingView* view = new RecordingView(BRect(0, 0, 49, 49), "v", kRed,
+		B_WILL_DRAW | B_PULSE_NEEDED);
+	window->AddChild(view);
+	window->SetPulseRate(1000);
+	window->Show();
+	ASSERT_TRUE(app.WaitForIdle());
+	BPrivate::HeadlessDisplay* display = app.Display();
+	int32 published = display->PublishCount(window);
+	int32 draws = view->draws;
+
+	// Pulses and messages that draw nothing publish nothing.
+	ASSERT_TRUE(eventually(app, [&] { return view->pulses.load() >= 3; }));
+	window->PostMessage('none');
+	app.Display()->MouseMove(window, BPoint(3, 3));
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_EQ(display->PublishCount(window), published);
+	EXPECT_EQ(view->draws, draws);
+
+	// An invalidation from another thread redraws and publishes once.
+	window->Lock();
+	view->Invalidate();
+	window->Unlock();
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_EQ(view->draws, draws + 1);
+	EXPECT_EQ(display->PublishCount(window), published + 1);
+	window->Lock();
+	window->Quit();
+}
+
+
+// Draws whole frames of one colour, alternating, as fast as it is asked.
+class FlipView : public BView {
+public:
+	FlipView() : BView(BRect(0, 0, 63, 63), "flip", B_FOLLOW_NONE, B_WILL_DRAW) {}
+
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != 'flip') {
+			BView::MessageReceived(message);
+			return;
+		}
+		for (int32 i = 0; i < 20; i++) {
+			fOn = !fOn;
+			SetHighColor(fOn ? kRed : kGreen);
+			for (int32 row = 0; row < 64; row++)
+				FillRect(BRect(0, row, 63, row));
+			Sync();
+		}
+	}
+
+private:
+	bool fOn = false;
+};
+
+
+TEST(WindowTest, NoFrameIsReadHalfDrawn)
+{
+	TestApp app;
+	BWindow* window = new BWindow(BRect(0, 0, 63, 63), "flip", B_TITLED_WINDOW, 0);
+	FlipView* view = new FlipView;
+	window->AddChild(view);
+	window->Show();
+	ASSERT_TRUE(app.WaitForIdle());
+	for (int32 i = 0; i < 10; i++)
+		window->PostMessage('flip', view);
+
+	BPrivate::HeadlessDisplay* display = app.Display();
+	int32 checked = 0;
+	while (display->PublishCount(window) < 200 && checked < 100000) {
+		std::vector<uint32> pixels;
+		int32 width, height;
+		ASSERT_TRUE(display->CopyFrame(window, &pixels, &width, &height));
+		ASSERT_EQ(width * height, (int32)pixels.size());
+		for (uint32 p : pixels)
+			ASSERT_EQ(p, pixels[0]) << "a frame mixed two pictures";
+		checked++;
+	}
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_GE(display->PublishCount(window), 200);
+	window->Lock();
+	window->Quit();
+}
+
+
+TEST(WindowTest, HideShowAndQuitFromAnotherThread)
+{
+	TestApp app;
+	std::atomic<int32> requests{0};
+	std::atomic<bool> destroyed{false};
+	BWindow* window = new CountingWindow(BRect(10, 10, 59, 59), &requests, &destroyed);
+	EXPECT_TRUE(window->IsHidden());
+	window->Show();
+	ASSERT_TRUE(app.WaitForIdle());
+	BPrivate::HeadlessDisplay* display = app.Display();
+	EXPECT_TRUE(display->IsShown(window));
+
+	window->Lock();
+	window->Hide();
+	EXPECT_TRUE(window->IsHidden());
+	window->Unlock();
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_FALSE(display->IsShown(window));
+	EXPECT_TRUE(display->Windows().empty());
+
+	window->Show();
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_TRUE(display->IsShown(window));
+
+	// The window manager moved it.
+	display->MoveByUser(window, BRect(100, 120, 149, 169));
+	ASSERT_TRUE(app.WaitForIdle());
+	window->Lock();
+	EXPECT_EQ(window->Frame(), BRect(100, 120, 149, 169));
+	window->Quit();	// no QuitRequested: the window goes at once
+	EXPECT_TRUE(destroyed);
+	EXPECT_EQ(requests, 0);
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_TRUE(display->Windows().empty());
+	EXPECT_EQ(app.App()->CountWindows(), 0);
+}
+
+
+TEST(WindowTest, TheApplicationsEndQuitsTheWindowsThatRemain)
+{
+	std::atomic<int32> requests{0};
+	std::atomic<bool> shownDestroyed{false};
+	std::atomic<bool> hiddenDestroyed{false};
+	{
+		TestApp app;
+		BWindow* shown = new CountingWindow(BRect(0, 0, 9, 9), &requests, &shownDestroyed,
+			false);
+		shown->Show();
+		new CountingWindow(BRect(0, 0, 9, 9), &requests, &hiddenDestroyed, false);
+		ASSERT_TRUE(app.WaitForIdle());
+		EXPECT_EQ(app.App()->CountWindows(), 2);
+	}
+	EXPECT_TRUE(shownDestroyed);
+	EXPECT_TRUE(hiddenDestroyed);
+	EXPECT_EQ(requests, 0);
+}
+
+
+TEST(WindowTest, KeysToAWindowWithoutFocusAndOddInputAreHarmless)
+{
+	TestApp app;
+	BWindow* window = new BWindow(BRect(0, 0, 29, 29), "odd", B_TITLED_WINDOW, 0);
+	window->Show();
+	ASSERT_TRUE(app.WaitForIdle());
+	BPrivate::HeadlessDisplay* display = app.Display();
+	display->TypeKey(window, "q");
+	display->TypeKey(window, "");
+	display->Click(window, BPoint(-5, 1000));
+	BMessage noFields(B_KEY_DOWN);
+	window->PostMessage(&noFields);
+	BMessage mouseNoWhere(B_MOUSE_DOWN);
+	window->PostMessage(&mouseNoWhere);
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_TRUE(display->IsShown(window));
+	window->Lock();
+	window->Quit();
 }

@@ -676,7 +676,8 @@ DisplayServer::_IsIdle()
 		for (const Entry& entry : fEntries) {
 			if (!entry.shared->running)
 				continue;
-			if (entry.quitting || !entry.shared->waiting || entry.window->CountMessages() > 0)
+			// The queue first: a message taken after this look clears `waiting` before it goes.
+			if (entry.quitting || entry.window->CountMessages() > 0 || !entry.shared->waiting)
 				return false;
 		}
 	}
