@@ -8,6 +8,9 @@
 #   e2e_focus <window>         gives the window the keyboard focus
 #   e2e_key <keys...>          presses keys (xdotool names: a, ctrl+n, shift+F10, Return...)
 #   e2e_click <x> <y> [button] clicks at a screen position
+#   e2e_close_box <window>     asks the window to close, as a window manager's close box does
+#   e2e_wait_gone <window>     waits until the window no longer exists
+#   e2e_wait_exit <pid>        waits for the process to end; its exit status in $E2E_STATUS
 #   e2e_pixel <x> <y>          prints the screen's pixel as "r,g,b"
 #   e2e_wait_pixel <x> <y> <r,g,b>  waits until the pixel has that colour
 #   e2e_cpu_ticks <pid>        user + system clock ticks the process has used
@@ -21,15 +24,16 @@ E2E_BUILD=""
 E2E_DIR=""
 E2E_PIDS=()
 E2E_PID=""
+E2E_STATUS=0
 E2E_TIMEOUT=${E2E_TIMEOUT:-30}
 
 e2e_fail() {
 	echo "FAIL: $*" >&2
-	local pid
-	for pid in "${E2E_PIDS[@]}"; do
-		if [ -s "$E2E_DIR/stderr.$pid" ]; then
-			echo "--- stderr of $pid:" >&2
-			cat "$E2E_DIR/stderr.$pid" >&2
+	local file
+	for file in "$E2E_DIR"/stderr.*; do
+		if [ -s "$file" ]; then
+			echo "--- ${file##*/}:" >&2
+			cat "$file" >&2
 		fi
 	done
 	exit 1
@@ -94,10 +98,9 @@ e2e_start_xvfb() {
 }
 
 e2e_start() {	# e2e_start <program> [args...]
-	"$@" >"$E2E_DIR/stdout.tmp" 2>"$E2E_DIR/stderr.tmp" &
+	local n=${#E2E_PIDS[@]}
+	"$@" >"$E2E_DIR/stdout.$n" 2>"$E2E_DIR/stderr.$n" &
 	E2E_PID=$!
-	mv "$E2E_DIR/stdout.tmp" "$E2E_DIR/stdout.$E2E_PID"
-	mv "$E2E_DIR/stderr.tmp" "$E2E_DIR/stderr.$E2E_PID"
 	e2e_track "$E2E_PID"
 }
 
@@ -129,6 +132,60 @@ e2e_click() {	# e2e_click <x> <y> [button]
 	# No --sync: it waits for a motion that never comes when the pointer is there already. The
 	# server handles the move before the click all the same.
 	xdotool mousemove "$1" "$2" click "${3:-1}" || e2e_fail "cannot click at $1,$2"
+}
+
+e2e_close_box() {	# WM_DELETE_WINDOW, the message a close box sends
+	command -v python3 >/dev/null || e2e_fail "python3 is needed to send a close request"
+	python3 - "$1" <<'PY' || e2e_fail "cannot send a close request to window $1"
+import ctypes, sys
+from ctypes import c_int, c_long, c_ulong, c_void_p, c_char_p
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = c_void_p
+x.XOpenDisplay.argtypes = [c_char_p]
+x.XInternAtom.restype = c_ulong
+x.XInternAtom.argtypes = [c_void_p, c_char_p, c_int]
+x.XSendEvent.argtypes = [c_void_p, c_ulong, c_int, c_long, c_void_p]
+x.XFlush.argtypes = [c_void_p]
+x.XCloseDisplay.argtypes = [c_void_p]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", c_int), ("serial", c_ulong), ("send_event", c_int),
+        ("display", c_void_p), ("window", c_ulong), ("message_type", c_ulong),
+        ("format", c_int), ("data", c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", c_long * 24)]
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+event = Event()
+event.xclient.type = 33
+event.xclient.window = int(sys.argv[1])
+event.xclient.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+if not x.XSendEvent(display, int(sys.argv[1]), 0, 0, ctypes.byref(event)):
+    sys.exit(1)
+x.XFlush(display)
+x.XCloseDisplay(display)
+PY
+}
+
+e2e_wait_gone() {	# e2e_wait_gone <window>
+	local deadline=$((SECONDS + E2E_TIMEOUT))
+	while xwininfo -id "$1" >/dev/null 2>&1 \
+		&& xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; do
+		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "window $1 is still there"
+		sleep 0.1
+	done
+}
+
+e2e_wait_exit() {	# e2e_wait_exit <pid>: waits for it to end; its exit status in $E2E_STATUS
+	local deadline=$((SECONDS + E2E_TIMEOUT))
+	while kill -0 "$1" 2>/dev/null && [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" != Z ]; do
+		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "process $1 did not end"
+		sleep 0.1
+	done
+	E2E_STATUS=0
+	wait "$1" || E2E_STATUS=$?
 }
 
 e2e_pixel() {	# e2e_pixel <x> <y>: "r,g,b" of the screen now

@@ -1,11 +1,17 @@
 // A titled window whose view shows what the last input was, as a colour the tests can read off a
 // screenshot: a key press fills it with (first key byte, low byte of the modifiers, 40 × presses),
 // a mouse click with (250, buttons × 60, clicks × 50). It starts grey (216, 216, 216).
+//
+// Closing the window ends the program. With the argument "second" a second window, "Pelmora E2E
+// Second", opens beside it, and closing either window ends neither the other nor the program.
+#include <AppDefs.h>
 #include <Application.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
 #include <View.h>
 #include <Window.h>
+
+#include <cstring>
 
 namespace {
 
@@ -66,37 +72,54 @@ private:
 
 class ColourWindow : public BWindow {
 public:
-	ColourWindow()
+	ColourWindow(BRect frame, const char* title, bool endsProgram)
 		:
-		BWindow(BRect(100, 100, 299, 249), "Pelmora E2E Colour", B_TITLED_WINDOW,
-			B_NOT_RESIZABLE | B_QUIT_ON_WINDOW_CLOSE)
+		BWindow(frame, title, B_TITLED_WINDOW, B_NOT_RESIZABLE),
+		fEndsProgram(endsProgram)
 	{
 		AddChild(new ColourView(Bounds()));
 	}
+
+	bool QuitRequested() override
+	{
+		if (fEndsProgram)
+			be_app->PostMessage(B_QUIT_REQUESTED);
+		return true;
+	}
+
+private:
+	bool fEndsProgram;
 };
 
 
 class ColourApp : public BApplication {
 public:
-	ColourApp()
+	ColourApp(bool second)
 		:
-		BApplication("application/x-vnd.Pelmora-e2e-colour")
+		BApplication("application/x-vnd.Pelmora-e2e-colour"),
+		fSecond(second)
 	{
 	}
 
 	void ReadyToRun() override
 	{
-		(new ColourWindow())->Show();
+		(new ColourWindow(BRect(100, 100, 299, 249), "Pelmora E2E Colour",
+			!fSecond))->Show();
+		if (fSecond)
+			(new ColourWindow(BRect(400, 100, 599, 249), "Pelmora E2E Second", false))->Show();
 	}
+
+private:
+	bool fSecond;
 };
 
 }	// namespace
 
 
 int
-main()
+main(int argc, char** argv)
 {
-	ColourApp* app = new ColourApp();
+	ColourApp* app = new ColourApp(argc > 1 && std::strcmp(argv[1], "second") == 0);
 	app->Run();
 	delete app;
 	return 0;
