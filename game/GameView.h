@@ -20,9 +20,9 @@ class Vandrix;
 
 class GameView : public BView {
 public:
-	static const int32 kColumns = 10;
-	static const int32 kRows = 20;
-	static const int32 kCellSize = 19;
+	static constexpr int32 kColumns = 10;
+	static constexpr int32 kRows = 20;
+	static constexpr int32 kCellSize = 19;
 
 	GameView(BRect frame, TPreferences* prefs);
 	virtual ~GameView();

@@ -8,7 +8,7 @@ class BBitmap;
 
 class DigitalFont : public BView {
 public:
-	static const int32 kTextSize = 512;	// the buffer: 511 characters and the NUL
+	static constexpr int32 kTextSize = 512;	// the buffer: 511 characters and the NUL
 
 	DigitalFont(BRect frame, const char* name, const char* text, bool offscreen);
 	virtual ~DigitalFont();

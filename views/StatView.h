@@ -8,7 +8,7 @@ class BBitmap;
 
 class StatView : public BView {
 public:
-	static const int32 kRows = 7;
+	static constexpr int32 kRows = 7;
 
 	StatView(BRect frame, const char* name, int numCounters);
 	virtual ~StatView();
