@@ -92,6 +92,7 @@ BENCHMARK(BM_MixFourCues)
 void
 BM_StartPlayingCue(benchmark::State& state)
 {
+	const backend_kind previous = selected_backends();
 	select_backends(B_HEADLESS_BACKENDS);
 	entry_ref ref = CueRef(kCues[state.range(0)]);
 	media_raw_audio_format format = DeviceFormat(media_raw_audio_format::B_AUDIO_SHORT, 44100);
@@ -114,6 +115,7 @@ BM_StartPlayingCue(benchmark::State& state)
 	}
 	player.Stop(true, true);
 	headless_audio_stall(false);
+	select_backends(previous);
 	state.SetLabel(kCues[state.range(0)]);
 }
 BENCHMARK(BM_StartPlayingCue)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
