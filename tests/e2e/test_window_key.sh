@@ -36,4 +36,9 @@ e2e_key Return				# B_ENTER
 expect 10,0,200
 e2e_key F5				# B_FUNCTION_KEY
 expect 16,0,240
+
+# A held key repeats as further key-downs marked as repeats.
+xdotool keydown Right || e2e_fail "cannot hold Right"
+expect 29,0,255
+xdotool keyup Right || e2e_fail "cannot release Right"
 echo "PASS"

@@ -1,6 +1,7 @@
 // A titled window whose view shows what the last input was, as a colour the tests can read off a
-// screenshot: a key press fills it with (first key byte, low byte of the modifiers, 40 × presses),
-// a mouse click with (250, buttons × 60, clicks × 50). It starts grey (216, 216, 216).
+// screenshot: a key press fills it with (first key byte, low byte of the modifiers, 40 × presses,
+// or 255 for an auto-repeat), a mouse click with (250, buttons × 60, clicks × 50). It starts grey
+// (216, 216, 216).
 //
 // Closing the window ends the program. With the argument "second" a second window, "Pelmora E2E
 // Second", opens beside it, and closing either window ends neither the other nor the program.
@@ -42,8 +43,12 @@ public:
 		int32 modifiers = 0;
 		if (BMessage* message = Window()->CurrentMessage())
 			message->FindInt32("modifiers", &modifiers);
+		int32 repeat = 0;
+		if (BMessage* message = Window()->CurrentMessage())
+			message->FindInt32("be:key_repeat", &repeat);
 		fPresses++;
-		_Show((uint8)bytes[0], (uint8)(modifiers & 0xff), (uint8)(fPresses * 40));
+		_Show((uint8)bytes[0], (uint8)(modifiers & 0xff),
+			repeat > 0 ? 255 : (uint8)(fPresses * 40));
 	}
 
 	void MouseDown(BPoint where) override
