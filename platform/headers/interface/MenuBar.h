@@ -1,5 +1,15 @@
 // The menu bar at the top of a window. It opens its menus above the window's views and tracks
-// them with the mouse and the keyboard (F10 opens it), and fires the items' shortcuts.
+// them with the mouse and the keyboard, and fires the items' shortcuts.
+//
+// Mouse: a click on a title opens its menu (a second click on it closes it), moving across the
+// titles switches menus, hovering an item with a submenu opens the submenu, a click on an item
+// chooses it, a click anywhere else closes the menus and goes no further. Pressing on a title,
+// dragging to an item and letting go chooses it too.
+// Keys while open: Left and Right move between menus (wrapping), Right opens a submenu and Left
+// closes it, Up and Down move between the items that can be chosen (wrapping), Enter or space
+// chooses, Escape or F10 closes everything.
+// With resizeToFit the bar keeps its width and takes the height of its font: ascent plus descent
+// (each rounded up) plus 4, so 19 at size 12.
 #ifndef _MENU_BAR_H
 #define _MENU_BAR_H
 
@@ -29,9 +39,11 @@ public:
 	bool IsTracking() const;
 
 	// Called by the window. A key pressed with Ctrl or Alt: true when an enabled item's shortcut
-	// fired. (`character` is the key's byte, already lower-cased for letters.)
+	// fired, and also when the shortcut belongs to a disabled item, which keeps its key and does
+	// nothing. Always false while a menu is open. (`character` is the key's byte, already
+	// lower-cased for letters; the letter's case does not matter.)
 	bool HandleShortcut(uint32 character, uint32 modifiers);
-	// F10: open the first menu for keyboard tracking.
+	// F10: open the first menu for keyboard tracking (or close the menus when one is open).
 	void StartKeyboardTracking();
 	// Closes any open menu.
 	void StopTracking();

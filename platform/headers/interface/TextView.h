@@ -1,5 +1,8 @@
-// A text field. It shows its text in its font and alignment within its text rectangle; a click
-// makes it the focus view, and the focused field is marked. Editing is up to the subclass.
+// A text field. It shows its text in its font and alignment within its text rectangle, vertically
+// centred on one line; a click makes it the focus view (when it is editable or selectable), and
+// the focused field is framed in keyboard-navigation blue, with a caret after the text when it is
+// editable. Its own KeyDown appends typed characters and backspaces over the last one; anything
+// richer is up to the subclass.
 #ifndef _TEXT_VIEW_H
 #define _TEXT_VIEW_H
 

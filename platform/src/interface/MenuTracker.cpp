@@ -199,6 +199,17 @@ MenuTracker::~MenuTracker()
 		if (level.view != nullptr)
 			level.view->ForgetTracker();
 	}
+	_Bury();
+}
+
+
+void
+MenuTracker::_Bury()
+{
+	std::vector<MenuPopupView*> closed;
+	closed.swap(fClosed);
+	for (MenuPopupView* view : closed)
+		delete view;
 }
 
 
@@ -340,6 +351,7 @@ MenuTracker::_OpenTitle(int32 index, bool selectFirst)
 	if (window == nullptr || title == nullptr)
 		return;
 	_CloseFrom(0);
+	_Bury();
 	bool wasOpen = IsOpen();
 	fTitle = index;
 	fBar->Invalidate();
@@ -424,7 +436,7 @@ MenuTracker::_CloseFrom(int32 level)
 		open.view->ForgetTracker();
 		if (window != nullptr)
 			window->RemoveChild(open.view);
-		delete open.view;
+		fClosed.push_back(open.view);
 		// What the menu covered shows again.
 		if (window != nullptr)
 			invalidate_window_rect(window, covered);

@@ -92,10 +92,15 @@ private:
 	void _Select(int32 level, int32 index);
 	void _Choose(BMenuItem* item);
 	void _Hover(BPoint where);
+	void _Bury();
+
 
 	BMenuBar* fBar;
 	int32 fTitle;
 	std::vector<Level> fLevels;
+	// Closed popups, out of the window but not yet deleted: the window may be walking a copy of
+	// its view list (while it tears down, say) when a menu closes.
+	std::vector<MenuPopupView*> fClosed;
 	bool fPressOpened;	// the button that opened the menu is still down
 	bool fDragged;		// and has since been over an item
 	bool fButtonDown;

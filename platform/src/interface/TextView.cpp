@@ -86,7 +86,8 @@ BTextView::Draw(BRect)
 	StrokeRect(Bounds());
 	if (fEditable) {
 		// Inside the focus frame, whatever the alignment.
-		float caret = std::clamp(x + std::ceil(width), Bounds().left + 2, Bounds().right - 2);
+		float caret = std::clamp(x + std::ceil(width) + (fText.empty() ? 0 : 1), Bounds().left + 2,
+			Bounds().right - 2);
 		SetHighColor(fColor);
 		StrokeLine(BPoint(caret, baseline - ascent + 1), BPoint(caret, baseline + std::ceil(fh.descent) - 1));
 	}
