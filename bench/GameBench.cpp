@@ -1,0 +1,184 @@
+// The well on the headless display: a key press travelling to a published frame, a full repaint,
+// a four-row landing with the fade's pauses on the virtual clock, and whole autoplayed games.
+#include "AutoPlayer.h"
+#include "GameView.h"
+#include "PlayWindow.h"
+#include "TPreferences.h"
+#include "Vandrix.h"
+
+#include <Autolock.h>
+#include <HeadlessDisplay.h>
+#include <Message.h>
+#include <OS.h>
+#include <TestApp.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const rgb_color kDebris = {128, 128, 128, 255};
+
+// A well in a window laid out like the main one, its settings in a scratch folder, with a game
+// running and its first piece in row 0.
+struct Well {
+	Well()
+	{
+		char pattern[] = "/tmp/pelmora-bench-XXXXXX";
+		const char* dir = mkdtemp(pattern);
+		folder = dir != nullptr ? dir : "/tmp";
+		setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+		BPrivate::set_virtual_clock(true);
+		app = new TestApp();
+		prefs = new TPreferences("Pelmora_data");
+		prefs->ApplyDefaults();
+		prefs->SetBool("sounds_on", false);
+		window = new PlayWindow(prefs);
+		window->Show();
+		app->WaitForIdle();
+	}
+
+	~Well()
+	{
+		if (window->Lock()) {
+			window->Game()->GameOver();
+			window->Quit();
+		}
+		delete app;
+		delete prefs;
+		BPrivate::set_virtual_clock(false);
+		std::error_code error;
+		std::filesystem::remove_all(folder, error);
+	}
+
+	GameView* Game() { return window->Game(); }
+
+	void Start()
+	{
+		BAutolock lock(window);
+		srand(1);
+		Game()->NewGame();
+		BMessage tick('puls');
+		Game()->MessageReceived(&tick);
+		Game()->MessageReceived(&tick);
+	}
+
+	std::string folder;
+	TestApp* app;
+	TPreferences* prefs;
+	PlayWindow* window;
+};
+
+// Presses the keys in turn through the display, each time until its frame is published.
+void
+KeyToFrame(benchmark::State& state, const char* first, const char* second)
+{
+	Well well;
+	well.Start();
+	BPrivate::HeadlessDisplay* display = well.app->Display();
+	bool flip = false;
+	for (auto _ : state) {
+		const int32 published = display->PublishCount(well.window);
+		display->KeyDown(well.window, flip ? second : first);
+		while (display->PublishCount(well.window) == published)
+			display->WaitForIdle();
+		state.PauseTiming();
+		display->KeyUp(well.window, flip ? second : first);
+		display->WaitForIdle();
+		state.ResumeTiming();
+		flip = !flip;
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+
+}	// namespace
+
+
+void
+BM_KeyToFrameShift(benchmark::State& state)
+{
+	KeyToFrame(state, "J", "L");
+}
+BENCHMARK(BM_KeyToFrameShift)->Unit(benchmark::kMicrosecond);
+
+
+void
+BM_KeyToFrameRotate(benchmark::State& state)
+{
+	KeyToFrame(state, "O", "U");
+}
+BENCHMARK(BM_KeyToFrameRotate)->Unit(benchmark::kMicrosecond);
+
+
+// Rebuilding the whole picture from a half-full grid and showing it.
+void
+BM_WellRepaintAndPresent(benchmark::State& state)
+{
+	Well well;
+	well.Start();
+	BAutolock lock(well.window);
+	for (int32 y = 10; y < 20; y++) {
+		for (int32 x = 0; x < 10; x++) {
+			if ((x + y) % 3 != 0)
+				well.Game()->SetCell(x, y, kDebris);
+		}
+	}
+	for (auto _ : state)
+		well.Game()->Update(true);
+	state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WellRepaintAndPresent)->Unit(benchmark::kMicrosecond);
+
+
+// An upright bar completing four rows: the drop, the fade (its pauses on the virtual clock), the
+// removal, the repaint and the displays' updates.
+void
+BM_LandingClearsFourRows(benchmark::State& state)
+{
+	Well well;
+	well.Start();
+	BAutolock lock(well.window);
+	GameView* game = well.Game();
+	for (auto _ : state) {
+		state.PauseTiming();
+		for (int32 y = 16; y < 20; y++) {
+			for (int32 x = 1; x < 10; x++)
+				game->SetCell(x, y, kDebris);
+		}
+		Vandrix* bar = new Vandrix(game, 1);
+		game->SetCurrentPiece(bar);
+		bar->ShiftDown();
+		bar->Rotate(0);
+		for (int i = 0; i < 5; i++)
+			bar->Shift(2);
+		state.ResumeTiming();
+		game->KeyDown(" ", 1);
+	}
+	state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LandingClearsFourRows)->Unit(benchmark::kMicrosecond);
+
+
+// Whole games by the autoplay driver, from the first piece to the game's end.
+void
+BM_AutoplayGames(benchmark::State& state)
+{
+	Well well;
+	autoplay::AutoPlayer player(well.window, well.Game(), well.prefs);
+	autoplay::PlayOptions options;
+	options.thoughtfulPieces = (int32)state.range(0);
+	options.keepLandings = false;
+	uint32 seed = 1;
+	int64 pieces = 0;
+	for (auto _ : state) {
+		autoplay::GameRecord game = player.PlayGame(seed++, options);
+		pieces += game.pieces;
+		benchmark::DoNotOptimize(game.score);
+	}
+	state.SetItemsProcessed(state.iterations());
+	state.counters["pieces"] = benchmark::Counter((double)pieces, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AutoplayGames)->Arg(20)->Arg(150)->Unit(benchmark::kMillisecond);
