@@ -21,9 +21,9 @@ build build -DPELMORA_BENCH=ON
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 echo "== AddressSanitizer + UBSan"
-build build-asan -DPELMORA_SANITIZE=address
+build build-asan -DPELMORA_SANITIZE=address -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
 ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE e2e
 
 echo "== ThreadSanitizer"
-build build-tsan -DPELMORA_SANITIZE=thread
+build build-tsan -DPELMORA_SANITIZE=thread -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -LE e2e
