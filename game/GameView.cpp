@@ -156,6 +156,16 @@ GameView::SetUpSounds()
 		get_ref_for_path(path.Path(), sound.ref);
 	}
 
+	media_raw_audio_format format = PlayerFormat(&dropSound);
+	soundPlayer = new BSoundPlayer(&format, "Pelmora", nullptr, nullptr, nullptr);
+	soundPlayer->SetVolume(1.0);
+	soundPlayer->Start();
+}
+
+
+media_raw_audio_format
+GameView::PlayerFormat(entry_ref* dropSound)
+{
 	// The player takes the format of the drop cue; without it, a common one, so the other cues
 	// still play.
 	media_raw_audio_format format = {};
@@ -165,13 +175,11 @@ GameView::SetUpSounds()
 	format.byte_order = B_MEDIA_HOST_ENDIAN;
 	format.buffer_size = 0;
 
-	BSound* drop = new BSound(&dropSound, false);
+	BSound* drop = new BSound(dropSound, false);
 	if (drop->InitCheck() == B_OK)
 		format = drop->Format();
-	soundPlayer = new BSoundPlayer(&format, "Pelmora", nullptr, nullptr, nullptr);
 	drop->ReleaseRef();
-	soundPlayer->SetVolume(1.0);
-	soundPlayer->Start();
+	return format;
 }
 
 

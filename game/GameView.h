@@ -3,6 +3,7 @@
 #define GAME_VIEW_H
 
 #include <Entry.h>
+#include <MediaDefs.h>
 #include <OS.h>
 #include <View.h>
 
@@ -53,6 +54,8 @@ public:
 	void FlashRows(int* rows, int count);
 
 	void PlaySound(entry_ref* sound);
+	// The sound player's format: the drop cue's, or 44100 Hz stereo 16-bit when it cannot be read.
+	static media_raw_audio_format PlayerFormat(entry_ref* dropSound);
 
 	// Gravity.
 	static int32 Timer(void* data);

@@ -3,7 +3,9 @@
 #include "DigitalFont.h"
 #include "TStringView.h"
 
+#include <Entry.h>
 #include <Font.h>
+#include <Sound.h>
 #include <StringView.h>
 #include <View.h>
 
@@ -897,6 +899,26 @@ TEST_F(GameViewTest, ClosingTheWindowMidGameStopsGravity)
 
 TEST_F(GameViewTest, SoundPlayerIsMadeEvenWithoutTheDropCue)
 {
-	BSoundPlayer* player = Locked([&] { return Game()->SoundPlayer(); });
-	ASSERT_NE(player, nullptr);
+	EXPECT_NE(Locked([&] { return Game()->SoundPlayer(); }), nullptr);
+
+	entry_ref missing;
+	get_ref_for_path("/tmp/drop-of-no-pelmora.aiff", &missing);
+	const media_raw_audio_format fixed = GameView::PlayerFormat(&missing);
+	EXPECT_FLOAT_EQ(fixed.frame_rate, 44100);
+	EXPECT_EQ(fixed.channel_count, 2u);
+	EXPECT_EQ(fixed.format, (uint32)media_raw_audio_format::B_AUDIO_SHORT);
+	EXPECT_EQ(fixed.byte_order, (uint32)B_MEDIA_HOST_ENDIAN);
+	entry_ref empty;
+	EXPECT_FLOAT_EQ(GameView::PlayerFormat(&empty).frame_rate, 44100);
+
+	// A cue that opens gives its own format.
+	entry_ref drop;
+	ASSERT_EQ(get_ref_for_path(PELMORA_SOURCE_DIR "/sounds/drop.aiff", &drop), B_OK);
+	BSound* sound = new BSound(&drop);
+	ASSERT_EQ(sound->InitCheck(), B_OK);
+	const media_raw_audio_format own = GameView::PlayerFormat(&drop);
+	EXPECT_FLOAT_EQ(own.frame_rate, sound->Format().frame_rate);
+	EXPECT_EQ(own.channel_count, sound->Format().channel_count);
+	EXPECT_EQ(own.format, sound->Format().format);
+	sound->ReleaseRef();
 }
