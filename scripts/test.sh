@@ -27,3 +27,6 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE e2e
 echo "== ThreadSanitizer"
 build build-tsan -DPELMORA_SANITIZE=thread -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -LE e2e
+
+echo "== fuzzing (60 s a target)"
+./scripts/fuzz.sh 60
