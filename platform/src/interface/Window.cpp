@@ -128,6 +128,7 @@ BWindow::BWindow(BPrivate::BitmapData* bitmap, BRect bounds)
 	fData->type = B_UNTYPED_WINDOW;
 	fData->look = B_NO_BORDER_WINDOW_LOOK;
 	fData->frame = bounds.OffsetToCopy(0, 0);
+	fData->shared = std::make_shared<BPrivate::WindowShared>();
 	fData->top = new BView(fData->frame, "", B_FOLLOW_ALL, 0);
 	fData->top->_Attach(this);
 }
@@ -163,6 +164,9 @@ BWindow::_Init(BRect frame, const char* title, window_look look, window_feel fee
 
 BWindow::~BWindow()
 {
+	// Deleted from another thread while running: the loop stops before taking another message.
+	if (fData->shared->running && Thread() != find_thread(nullptr))
+		SetQuitPending();
 	if (fData->id != 0)
 		DisplayServer::Default().UnregisterWindow(fData->id);
 	fData->defaultButton = nullptr;
@@ -188,7 +192,7 @@ BWindow::Show()
 		bool wasHidden = fData->showLevel > 0;
 		fData->showLevel--;
 		if (wasHidden && fData->showLevel <= 0) {
-			fData->shown = true;
+			fData->shared->shown = true;
 			fData->active = true;
 			DisplayServer::Default().ShowWindow(fData->id, true);
 			_Invalidate(Bounds());
@@ -209,7 +213,7 @@ BWindow::Hide()
 	BAutolock locker(this);
 	fData->showLevel++;
 	if (fData->showLevel == 1) {
-		fData->shown = false;
+		fData->shared->shown = false;
 		fData->active = false;
 		fData->mouseCapture = nullptr;
 		fData->mouseOver = nullptr;
@@ -240,7 +244,7 @@ void
 BWindow::Quit()
 {
 	if (fData->id != 0 && fData->bitmap == nullptr) {
-		fData->shown = false;
+		fData->shared->shown = false;
 		DisplayServer::Default().WindowQuitting(fData->id);
 	}
 	BLooper::Quit();
@@ -273,25 +277,25 @@ void BWindow::WorkspacesChanged(uint32 oldWorkspaces, uint32 newWorkspaces) {}
 bool
 BWindow::NextMessage(QueuedMessage* next)
 {
-	WindowData* data = fData;
-	BPrivate::WindowShared* shared = data->shared.get();
+	// Only the shared part: a window deleted from another thread must not be touched here.
+	std::shared_ptr<BPrivate::WindowShared> shared = fData->shared;
 	for (;;) {
-		bigtime_t rate = data->pulseRate;
-		bool pulsing = rate > 0 && data->shown && data->pulseViews > 0;
+		bigtime_t rate = shared->pulseRate;
+		bool pulsing = rate > 0 && shared->shown && shared->pulseViews > 0;
 		bigtime_t timeout = B_INFINITE_TIMEOUT;
 		if (pulsing) {
 			auto now = std::chrono::steady_clock::now();
 			auto period = std::chrono::microseconds(rate);
-			if (data->nextPulse < now - period || data->nextPulse > now + period)
-				data->nextPulse = now + period;
-			if (now >= data->nextPulse && CountMessages() == 0) {
-				data->nextPulse = now + period;
+			if (shared->nextPulse < now - period || shared->nextPulse > now + period)
+				shared->nextPulse = now + period;
+			if (now >= shared->nextPulse && CountMessages() == 0 && !QuitPending()) {
+				shared->nextPulse = now + period;
 				next->message = new BMessage(B_PULSE);
 				next->handler = nullptr;
 				return true;
 			}
 			timeout = std::max<bigtime_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-				data->nextPulse - now).count(), 0);
+				shared->nextPulse - now).count(), 0);
 		}
 		shared->waiting = true;
 		DisplayServer::Default().NoteActivity();
@@ -749,7 +753,7 @@ BWindow::IsActive() const
 void
 BWindow::SetPulseRate(bigtime_t rate)
 {
-	fData->pulseRate = std::max<bigtime_t>(rate, 0);
+	fData->shared->pulseRate = std::max<bigtime_t>(rate, 0);
 	if (fData->bitmap == nullptr)
 		_WakeLoop();
 }
@@ -758,7 +762,7 @@ BWindow::SetPulseRate(bigtime_t rate)
 bigtime_t
 BWindow::PulseRate() const
 {
-	return fData->pulseRate;
+	return fData->shared->pulseRate;
 }
 
 
@@ -987,7 +991,7 @@ BWindow::_PulseViewsChanged(int32 delta)
 {
 	if (fData->bitmap != nullptr)
 		return;
-	fData->pulseViews += delta;
+	fData->shared->pulseViews += delta;
 	_WakeLoop();
 }
 

@@ -55,10 +55,6 @@ public:
 
 	int32 showLevel = 1;	// built hidden
 	bool active = false;
-	std::atomic<bigtime_t> pulseRate{500000};
-	std::atomic<int32> pulseViews{0};
-	std::atomic<bool> shown{false};
-	std::chrono::steady_clock::time_point nextPulse;	// the window's thread only
 	bool dispatching = false;
 
 	BPoint lastMouse;

@@ -10,6 +10,7 @@
 #include "backends/DisplayBackend.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -31,6 +32,13 @@ struct WindowShared {
 
 	std::atomic<bool> running{false};	// its thread has been started
 	std::atomic<bool> waiting{false};	// its thread waits for a message with nothing to do
+
+	// What the window's loop needs to time pulses; kept here so that the loop never touches a
+	// window that is being deleted.
+	std::atomic<bigtime_t> pulseRate{500000};
+	std::atomic<int32> pulseViews{0};
+	std::atomic<bool> shown{false};
+	std::chrono::steady_clock::time_point nextPulse;	// the window's thread only
 };
 
 class DisplayServer : public EventSink {
