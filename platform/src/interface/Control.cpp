@@ -5,6 +5,26 @@
 #include <OS.h>
 #include <Window.h>
 
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The views Tab moves through, in the order of the window's view tree.
+void
+collect_navigable(BView* view, std::vector<BView*>* views)
+{
+	if (view->IsHidden())
+		return;
+	BControl* control = dynamic_cast<BControl*>(view);
+	if ((view->Flags() & B_NAVIGABLE) != 0 && (control == nullptr || control->IsEnabled()))
+		views->push_back(view);
+	for (int32 i = 0; i < view->CountChildren(); i++)
+		collect_navigable(view->ChildAt(i), views);
+}
+
+}	// namespace
+
 BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
 	uint32 resizingMode, uint32 flags)
 	:
@@ -49,6 +69,24 @@ BControl::MakeFocus(bool focus)
 void
 BControl::KeyDown(const char* bytes, int32 numBytes)
 {
+	BWindow* window = Window();
+	if (numBytes == 1 && bytes[0] == B_TAB && window != nullptr) {
+		// Tab moves the focus to the next navigable view, Shift+Tab to the one before.
+		std::vector<BView*> views;
+		for (int32 i = 0; i < window->CountChildren(); i++)
+			collect_navigable(window->ChildAt(i), &views);
+		int32 modifiers = 0;
+		if (window->CurrentMessage() != nullptr)
+			window->CurrentMessage()->FindInt32("modifiers", &modifiers);
+		auto self = std::find(views.begin(), views.end(), this);
+		if (views.empty() || self == views.end())
+			return;
+		int32 count = (int32)views.size();
+		int32 index = (int32)(self - views.begin());
+		index = (modifiers & B_SHIFT_KEY) != 0 ? (index + count - 1) % count : (index + 1) % count;
+		views[(size_t)index]->MakeFocus(true);
+		return;
+	}
 	BView::KeyDown(bytes, numBytes);
 }
 

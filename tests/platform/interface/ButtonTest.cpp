@@ -323,3 +323,35 @@ TEST(ButtonPreferredSizeTest, FitsTheLabelInTheFont)
 		EXPECT_EQ(button.Bounds().Height(), height) << c.label;
 	}
 }
+
+
+TEST_F(ButtonTest, TabMovesTheFocusAcrossNavigableButtons)
+{
+	BButton* second = nullptr;
+	BButton* third = nullptr;
+	Locked([&] {
+		second = new BButton(BRect(20, 50, 100, 74), "second", "Cancel", new BMessage(kOther));
+		third = new BButton(BRect(110, 50, 190, 74), "third", "Off", new BMessage(kOther));
+		fBackground->AddChild(second);
+		fBackground->AddChild(third);
+		third->SetEnabled(false);
+		fButton->MakeFocus(true);
+	});
+	Show();
+
+	struct Step {
+		uint32 modifiers;
+		BView* focus;
+	};
+	// The key view is not navigable and the disabled button is passed over.
+	const Step steps[] = {{0, second}, {0, fButton}, {B_SHIFT_KEY, second}, {B_SHIFT_KEY, fButton}};
+	for (const Step& step : steps) {
+		fApp.Display()->TypeKey(fWindow, "\t", step.modifiers);
+		ASSERT_TRUE(fApp.WaitForIdle());
+		EXPECT_EQ(fWindow->CurrentFocus(), step.focus);
+	}
+	fApp.Display()->TypeKey(fWindow, " ");
+	ASSERT_TRUE(fApp.WaitForIdle());
+	EXPECT_EQ(fWindow->Count(kPressed), 1);
+	EXPECT_EQ(fWindow->Count(kOther), 0);
+}
