@@ -1,4 +1,8 @@
 // A box: a border, optionally with a label drawn into its top edge, around its children.
+// B_FANCY_BORDER is an etched groove (a shadow line with a lit line inside it at the top and left,
+// the reverse at the bottom and right), B_PLAIN_BORDER a single grey line. A label is drawn in the
+// box's font 10 pixels from the left, the top line running through the middle of its height with
+// a gap around the text. The box takes its parent's view colour when it is attached.
 #ifndef _BOX_H
 #define _BOX_H
 

@@ -1,4 +1,6 @@
-// A line of static text.
+// A line of static text in the view's font and high colour, its baseline the font's ascent below
+// the top, aligned left, centred or flush right in the bounds. It takes its parent's view colour
+// when it is attached.
 #ifndef _STRING_VIEW_H
 #define _STRING_VIEW_H
 
@@ -16,7 +18,7 @@ public:
 	virtual void AttachedToWindow();
 	virtual void GetPreferredSize(float* width, float* height);
 
-	// Redraws only when the text changes.
+	// Redraws (by invalidating) only when the text changes.
 	void SetText(const char* text);
 	const char* Text() const;
 	void SetAlignment(alignment flag);
