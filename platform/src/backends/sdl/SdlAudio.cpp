@@ -1,12 +1,45 @@
 // The SDL audio output: only the audio subsystem, a device opened with a callback that pulls from
 // the mixer. Without a usable device Open fails and the players run silent.
+//
+// An open device pulls all the time, silence included, so after a while of silence the device is
+// closed and the program is idle again; the next sound reopens it. Both happen on a keeper thread of
+// the output's own, so the game's thread never waits for the device.
 #include "audio/AudioOutput.h"
 
 #include <SDL.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <dlfcn.h>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace BPrivate {
 
 namespace {
+
+const Uint64 kIdleCloseMs = 2000;
+
+// libasound reports a missing card on stderr; the game says nothing about missing devices.
+void
+QuietAlsaErrors(const char*, int, const char*, int, const char*, ...)
+{
+}
+
+void
+SilenceAlsa()
+{
+	typedef void (*ErrorHandler)(const char*, int, const char*, int, const char*, ...);
+	void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+	if (alsa == nullptr)
+		return;
+	auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+	if (setHandler != nullptr)
+		setHandler(&QuietAlsaErrors);
+	// Kept loaded: SDL uses the same library.
+}
 
 class SdlAudioOutput : public AudioOutput {
 public:
@@ -14,29 +47,31 @@ public:
 
 	status_t Open(media_raw_audio_format& format) override
 	{
+		static std::once_flag sQuiet;
+		std::call_once(sQuiet, SilenceAlsa);
 		if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
 			return B_RESOURCE_UNAVAILABLE;
 		fInitialized = true;
 
-		SDL_AudioSpec want = {};
-		want.freq = int(format.frame_rate);
-		want.format = format.format == media_raw_audio_format::B_AUDIO_FLOAT
+		fWant = {};
+		fWant.freq = int(format.frame_rate);
+		fWant.format = format.format == media_raw_audio_format::B_AUDIO_FLOAT
 			? AUDIO_F32SYS : AUDIO_S16SYS;
-		want.channels = format.channel_count >= 2 ? 2 : 1;
-		want.samples = 512;
-		want.callback = &_Callback;
-		want.userdata = this;
+		fWant.channels = format.channel_count >= 2 ? 2 : 1;
+		fWant.samples = 512;
+		fWant.callback = &_Callback;
+		fWant.userdata = this;
 		SDL_AudioSpec have = {};
-		// SDL converts sample type and channels itself; a different rate we resample ourselves.
-		fDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-		if (fDevice == 0 || have.freq < 1000 || have.freq > 384000) {
+		if (!_OpenDevice(&have)) {
 			Close();
 			return B_RESOURCE_UNAVAILABLE;
 		}
-		fFrameBytes = size_t(want.channels)
-			* (want.format == AUDIO_F32SYS ? sizeof(float) : sizeof(int16));
+		// Reopening asks for exactly what the device gave the first time.
+		fWant.freq = have.freq;
+		fFrameBytes = size_t(fWant.channels)
+			* (fWant.format == AUDIO_F32SYS ? sizeof(float) : sizeof(int16));
 		format.frame_rate = float(have.freq);
-		format.channel_count = want.channels;
+		format.channel_count = fWant.channels;
 		format.byte_order = B_MEDIA_HOST_ENDIAN;
 		return B_OK;
 	}
@@ -45,12 +80,30 @@ public:
 	{
 		fPull = pull;
 		fCookie = cookie;
+		fLastSound = SDL_GetTicks64();
 		if (fDevice != 0)
 			SDL_PauseAudioDevice(fDevice, 0);
+		fKeeper = std::thread(&SdlAudioOutput::_Keep, this);
+	}
+
+	void Wake() override
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		fSoundWaiting = true;
+		fLastSound = SDL_GetTicks64();
+		fChanged.notify_one();
 	}
 
 	void Close() override
 	{
+		if (fKeeper.joinable()) {
+			{
+				std::lock_guard<std::mutex> lock(fLock);
+				fQuitting = true;
+				fChanged.notify_one();
+			}
+			fKeeper.join();
+		}
 		// The display may have shut SDL down already, and with it every audio device.
 		if (fInitialized && SDL_WasInit(SDL_INIT_AUDIO) != 0) {
 			if (fDevice != 0)
@@ -62,6 +115,73 @@ public:
 	}
 
 private:
+	bool _OpenDevice(SDL_AudioSpec* have)
+	{
+		// SDL converts sample type and channels itself; a different rate we resample ourselves.
+		fDevice = SDL_OpenAudioDevice(nullptr, 0, &fWant, have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+		if (fDevice != 0 && (have->freq < 1000 || have->freq > 384000)) {
+			SDL_CloseAudioDevice(fDevice);
+			fDevice = 0;
+		}
+		return fDevice != 0;
+	}
+
+	// Closes the device after a while of silence and reopens it for the next sound.
+	void _Keep()
+	{
+		std::unique_lock<std::mutex> lock(fLock);
+		while (!fQuitting) {
+			if (fDevice != 0)
+				fChanged.wait_for(lock, std::chrono::milliseconds(500));
+			else
+				fChanged.wait(lock, [this] { return fQuitting || fSoundWaiting; });
+			if (fQuitting)
+				break;
+			if (fDevice != 0 && !fSoundWaiting && SDL_GetTicks64() - fLastSound >= kIdleCloseMs) {
+				SDL_AudioDeviceID device = fDevice;
+				fDevice = 0;
+				lock.unlock();
+				SDL_CloseAudioDevice(device);	// waits for the callback in progress
+				lock.lock();
+			}
+			if (fSoundWaiting) {
+				fSoundWaiting = false;
+				if (fDevice == 0) {
+					SDL_AudioSpec have = {};
+					lock.unlock();
+					bool opened = _ReopenDevice(&have);
+					if (!opened)
+						_Discard();
+					lock.lock();
+				}
+			}
+		}
+	}
+
+	bool _ReopenDevice(SDL_AudioSpec* have)
+	{
+		SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &fWant, have, 0);
+		if (device == 0)
+			return false;
+		{
+			std::lock_guard<std::mutex> lock(fLock);
+			fDevice = device;
+			fLastSound = SDL_GetTicks64();
+		}
+		SDL_PauseAudioDevice(device, 0);
+		return true;
+	}
+
+	// The device went away: play what is waiting into nothing, so every sound still ends.
+	void _Discard()
+	{
+		if (fPull == nullptr)
+			return;
+		std::vector<char> scratch(512 * fFrameBytes);
+		while (fPull(fCookie, scratch.data(), 512)) {
+		}
+	}
+
 	static void _Callback(void* userdata, Uint8* stream, int length)
 	{
 		SdlAudioOutput* output = static_cast<SdlAudioOutput*>(userdata);
@@ -70,17 +190,26 @@ private:
 			return;
 		}
 		const size_t frames = size_t(length) / output->fFrameBytes;
-		output->fPull(output->fCookie, stream, frames);
+		if (output->fPull(output->fCookie, stream, frames))
+			output->fLastSound = SDL_GetTicks64();
 		if (frames * output->fFrameBytes < size_t(length))
 			SDL_memset(stream + frames * output->fFrameBytes, 0,
 				size_t(length) - frames * output->fFrameBytes);
 	}
 
+	SDL_AudioSpec fWant = {};
 	SDL_AudioDeviceID fDevice = 0;
 	bool fInitialized = false;
 	size_t fFrameBytes = 4;
 	PullFunc fPull = nullptr;
 	void* fCookie = nullptr;
+
+	std::thread fKeeper;
+	std::mutex fLock;
+	std::condition_variable fChanged;
+	std::atomic<Uint64> fLastSound{0};
+	bool fSoundWaiting = false;
+	bool fQuitting = false;
 };
 
 }	// namespace
