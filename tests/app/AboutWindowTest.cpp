@@ -41,7 +41,7 @@ protected:
 
 	AboutWindow* AboutBox()
 	{
-		return dynamic_cast<AboutWindow*>(find_shown_window(Display(), "About Pelmora..."));
+		return dynamic_cast<AboutWindow*>(ShownWindow("About Pelmora..."));
 	}
 };
 
@@ -102,7 +102,7 @@ TEST_F(AboutWindowTest, EnterClosesItAndTheApplicationHearsOnce)
 	ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(about); }));
 	ASSERT_TRUE(Idle());
 	EXPECT_EQ(1, Counting()->dismissals.load());
-	EXPECT_TRUE(Display()->IsShown(Main()));
+	EXPECT_TRUE(ShownSoon(Main()));
 }
 
 TEST_F(AboutWindowTest, ClickOnThePictureDoesNothing)
@@ -125,13 +125,13 @@ TEST_F(AboutWindowTest, DismissShowsAHiddenMainWindow)
 		Main()->Hide();
 	}
 	ASSERT_TRUE(Idle());
-	EXPECT_FALSE(Display()->IsShown(Main()));
+	EXPECT_TRUE(HiddenSoon(Main()));
 	Post(App(), 'dism');
 	EXPECT_TRUE(wait_until(Display(), [this]() { return Display()->IsShown(Main()); }));
 
 	// A visible main window stays as it is.
 	BRect frame = WithMain([this]() { return Main()->Frame(); });
 	Post(App(), 'dism');
-	EXPECT_TRUE(Display()->IsShown(Main()));
+	EXPECT_TRUE(ShownSoon(Main()));
 	EXPECT_EQ(frame, WithMain([this]() { return Main()->Frame(); }));
 }

@@ -141,7 +141,7 @@ TEST_F(AppGalleryTest, MainWindow)
 	ASSERT_FALSE(InGame());
 	BWindow* entry = nullptr;
 	ASSERT_TRUE(wait_until(Display(), [&]() {
-		entry = find_shown_window(Display(), "High Scores...");
+		entry = ShownWindow("High Scores...");
 		return entry != nullptr;
 	}));
 	Save(Main(), "main-game-over");
@@ -162,7 +162,7 @@ TEST_F(AppGalleryTest, SecondaryWindows)
 		Prefs()->SetNameAt(i, names[i]);
 	}
 	Post(Main(), 'high');
-	BWindow* scoresWindow = find_shown_window(Display(), "High Scores...");
+	BWindow* scoresWindow = ShownWindow("High Scores...");
 	ASSERT_NE(nullptr, scoresWindow);
 	Save(scoresWindow, "high-scores");
 	Display()->CloseBox(scoresWindow);
@@ -180,7 +180,7 @@ TEST_F(AppGalleryTest, SecondaryWindows)
 	Display()->CloseBox(keys);
 
 	Post(Main(), 'abot');
-	BWindow* about = find_shown_window(Display(), "About Pelmora...");
+	BWindow* about = ShownWindow("About Pelmora...");
 	ASSERT_NE(nullptr, about);
 	Save(about, "about");
 	Display()->TypeKey(about, "\n");

@@ -125,6 +125,25 @@ protected:
 
 	bool Idle() { return fApp->WaitForIdle(); }
 
+	// Showing and hiding reach the display server a little after the window's message is handled.
+	bool ShownSoon(BWindow* window)
+	{
+		return wait_until(Display(), [&]() { return Display()->IsShown(window); });
+	}
+	bool HiddenSoon(BWindow* window)
+	{
+		return wait_until(Display(), [&]() { return !Display()->IsShown(window); });
+	}
+	BWindow* ShownWindow(const char* title)
+	{
+		BWindow* window = nullptr;
+		wait_until(Display(), [&]() {
+			window = find_shown_window(Display(), title);
+			return window != nullptr;
+		});
+		return window;
+	}
+
 	// Posts to a window (or the application) and waits until it has been handled.
 	void Post(BLooper* looper, BMessage* message)
 	{

@@ -17,7 +17,7 @@ protected:
 		AppFixture::SetUp();
 		fKeys = Main()->ConfigureWindow();
 		Post(Main(), 'cnfg');
-		ASSERT_TRUE(Display()->IsShown(fKeys));
+		ASSERT_TRUE(ShownSoon(fKeys));
 	}
 
 	std::vector<std::string> Labels()
@@ -140,14 +140,14 @@ TEST_F(TConfigureWindowTest, CancelHidesAndKeepsTheTypedKeysUnsaved)
 	Focus(0);
 	Type("a");
 	Press("Cancel");
-	EXPECT_FALSE(Display()->IsShown(fKeys));
+	EXPECT_TRUE(HiddenSoon(fKeys));
 	ASSERT_TRUE(BLooper::IsValid(fKeys));
 	EXPECT_EQ('J', Prefs()->GetInt8("left"));
 	EXPECT_FALSE(std::filesystem::exists(fSettings.File()));
 
 	// Shown again, the field still holds what was typed; a later Save stores it.
 	Post(Main(), 'cnfg');
-	EXPECT_TRUE(Display()->IsShown(fKeys));
+	EXPECT_TRUE(ShownSoon(fKeys));
 	EXPECT_EQ("A", Labels()[0]);
 	Post(fKeys, 'svky');
 	EXPECT_EQ('A', Prefs()->GetInt8("left"));
@@ -158,7 +158,7 @@ TEST_F(TConfigureWindowTest, CloseBoxOnlyHides)
 	Display()->CloseBox(fKeys);
 	ASSERT_TRUE(Idle());
 	EXPECT_TRUE(BLooper::IsValid(fKeys));
-	EXPECT_FALSE(Display()->IsShown(fKeys));
+	EXPECT_TRUE(HiddenSoon(fKeys));
 }
 
 TEST_F(TConfigureWindowTest, SaveWritesAllSixAndTheFileAndTheGameUsesThem)
@@ -171,7 +171,7 @@ TEST_F(TConfigureWindowTest, SaveWritesAllSixAndTheFileAndTheGameUsesThem)
 	EXPECT_EQ((std::vector<std::string>{"A", "D", "W", "Q", "S", "X"}), Labels());
 	// Enter goes to "Save", the default button.
 	Type("\n");
-	EXPECT_FALSE(Display()->IsShown(fKeys));
+	EXPECT_TRUE(HiddenSoon(fKeys));
 
 	struct Binding {
 		const char* key;

@@ -176,7 +176,7 @@ TEST_F(TWindowTest, QuitIsRefusedWhileAGameRunsOrIsPaused)
 	Post(Main(), 'begn');
 	Post(Main(), B_QUIT_REQUESTED);
 	ASSERT_TRUE(BLooper::IsValid(Main()));
-	EXPECT_TRUE(Display()->IsShown(Main()));
+	EXPECT_TRUE(ShownSoon(Main()));
 	EXPECT_TRUE(InGame());
 	EXPECT_TRUE(BLooper::IsValid(keys));
 
@@ -193,7 +193,7 @@ TEST_F(TWindowTest, QuitWithoutAGameClosesTheKeyWindowAndEndsTheRun)
 	TWindow* main = Main();
 	TConfigureWindow* keys = main->ConfigureWindow();
 	Post(main, 'cnfg');
-	ASSERT_TRUE(Display()->IsShown(keys));
+	ASSERT_TRUE(ShownSoon(keys));
 
 	main->PostMessage(B_QUIT_REQUESTED);
 	EXPECT_TRUE(wait_until(nullptr, [&]() {
@@ -206,7 +206,7 @@ TEST_F(TWindowTest, QuitClosesTheKeyWindowAlsoWhenItIsHidden)
 	TWindow* main = Main();
 	TConfigureWindow* keys = main->ConfigureWindow();
 	ASSERT_TRUE(BLooper::IsValid(keys));
-	EXPECT_FALSE(Display()->IsShown(keys));
+	EXPECT_TRUE(HiddenSoon(keys));
 
 	main->PostMessage(B_QUIT_REQUESTED);
 	EXPECT_TRUE(wait_until(nullptr, [&]() {
@@ -349,9 +349,9 @@ TEST_F(TWindowTest, WindowIsCentredOnTheScreen)
 TEST_F(TWindowTest, ConfigureKeysShowsTheKeyWindowAndKeepsItWhereItIs)
 {
 	TConfigureWindow* keys = Main()->ConfigureWindow();
-	EXPECT_FALSE(Display()->IsShown(keys));
+	EXPECT_TRUE(HiddenSoon(keys));
 	Post(Main(), 'cnfg');
-	EXPECT_TRUE(Display()->IsShown(keys));
+	EXPECT_TRUE(ShownSoon(keys));
 	BRect frame = WithMain([&]() {
 		BAutolock lock(keys);
 		return keys->Frame();
@@ -364,7 +364,7 @@ TEST_F(TWindowTest, ConfigureKeysShowsTheKeyWindowAndKeepsItWhereItIs)
 		keys->MoveTo(20, 30);
 	}
 	Post(Main(), 'cnfg');
-	EXPECT_TRUE(Display()->IsShown(keys));
+	EXPECT_TRUE(ShownSoon(keys));
 	BAutolock lock(keys);
 	EXPECT_EQ(BPoint(20, 30), keys->Frame().LeftTop());
 }
@@ -377,7 +377,7 @@ TEST_F(TWindowTest, ShowWindowCentresAWindowThatIsWhollyOffScreen)
 		keys->MoveTo(3000, 3000);
 	}
 	Post(Main(), 'cnfg');
-	EXPECT_TRUE(Display()->IsShown(keys));
+	EXPECT_TRUE(ShownSoon(keys));
 	BAutolock lock(keys);
 	EXPECT_EQ(BPoint(416.5, 238.5), keys->Frame().LeftTop());
 
