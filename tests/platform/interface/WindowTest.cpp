@@ -4,6 +4,9 @@
 #include <Autolock.h>
 #include <Button.h>
 #include <HeadlessDisplay.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
 #include <Message.h>
 #include <View.h>
 #include <Window.h>
@@ -669,6 +672,141 @@ TEST(WindowTest, KeysToAWindowWithoutFocusAndOddInputAreHarmless)
 	window->PostMessage(&mouseNoWhere);
 	ASSERT_TRUE(app.WaitForIdle());
 	EXPECT_TRUE(display->IsShown(window));
+	window->Lock();
+	window->Quit();
+}
+
+
+TEST(WindowTest, ShortcutsGoToTheKeyMenuBarAndPlainKeysToTheFocusView)
+{
+	TestApp app;
+	MessageWindow* window = new MessageWindow(BRect(0, 0, 199, 99), "menus");
+	BMenuBar* bar = new BMenuBar(BRect(0, 0, 199, 16), "bar");
+	BMenu* menu = new BMenu("Game");
+	menu->AddItem(new BMenuItem("Tick", new BMessage('tick'), 'T'));
+	bar->AddItem(menu);
+	RecordingView* field = new RecordingView(BRect(0, 40, 99, 99), "field", kRed);
+	window->AddChild(bar);
+	window->AddChild(field);
+	field->MakeFocus();
+	EXPECT_EQ(window->KeyMenuBar(), bar);	// the first bar attached
+	window->Show();
+	ASSERT_TRUE(app.WaitForIdle());
+
+	BPrivate::HeadlessDisplay* display = app.Display();
+	display->TypeKey(window, "t", B_COMMAND_KEY | B_CONTROL_KEY);
+	display->TypeKey(window, "T", B_COMMAND_KEY | B_SHIFT_KEY);	// upper case finds it too
+	display->TypeKey(window, "t");
+	display->TypeKey(window, "q", B_COMMAND_KEY);	// no such shortcut: the focus view has it
+	ASSERT_TRUE(eventually(app, [&] { return window->ticks.load() == 2; }));
+	EXPECT_EQ(field->Keys(), (std::vector<std::string>{"t", "q"}));
+
+	// F10 opens the bar for the keyboard; while it is open the focus view gets no keys.
+	display->TypeKey(window, "\x10", 0, B_F10_KEY);
+	ASSERT_TRUE(app.WaitForIdle());
+	window->Lock();
+	EXPECT_TRUE(bar->IsTracking());
+	window->Unlock();
+	display->TypeKey(window, "x");
+	display->TypeKey(window, "\x1b");
+	ASSERT_TRUE(app.WaitForIdle());
+	window->Lock();
+	EXPECT_FALSE(bar->IsTracking());
+	window->Unlock();
+	EXPECT_EQ(field->Keys(), (std::vector<std::string>{"t", "q"}));
+
+	window->Lock();
+	window->SetKeyMenuBar(nullptr);
+	window->Unlock();
+	display->TypeKey(window, "t", B_COMMAND_KEY);
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_EQ(window->ticks, 2);
+	EXPECT_EQ(field->Keys(), (std::vector<std::string>{"t", "q", "t"}));
+	window->Lock();
+	window->Quit();
+}
+
+
+// Records what reaches it as the window's event grabber.
+class GrabberView : public RecordingView {
+public:
+	GrabberView() : RecordingView(BRect(10, 10, 19, 19), "grabber", kBlue) {}
+
+	void KeyDown(const char* bytes, int32 numBytes) override
+	{
+		int32 repeat = 0;
+		Window()->CurrentMessage()->FindInt32("be:key_repeat", &repeat);
+		repeats.push_back(repeat);
+		RecordingView::KeyDown(bytes, numBytes);
+	}
+
+	std::vector<int32> repeats;	// the window's thread only, read with the window locked
+};
+
+
+TEST(WindowTest, EventGrabberGetsEveryKeyAndClickInItsOwnCoordinates)
+{
+	TestApp app;
+	BWindow* window = new BWindow(BRect(0, 0, 99, 99), "grab", B_TITLED_WINDOW, 0);
+	RecordingView* field = new RecordingView(BRect(50, 50, 99, 99), "field", kRed);
+	GrabberView* grabber = new GrabberView;
+	window->AddChild(field);
+	window->AddChild(grabber);
+	field->MakeFocus();
+	window->SetEventGrabber(grabber);
+	EXPECT_EQ(window->EventGrabber(), grabber);
+	window->Show();
+	ASSERT_TRUE(app.WaitForIdle());
+
+	BPrivate::HeadlessDisplay* display = app.Display();
+	display->KeyDown(window, "a");
+	display->KeyDown(window, "a", 0, 0, true);
+	display->KeyDown(window, "a", 0, 0, true);
+	display->Click(window, BPoint(60, 70));	// over the field, far outside the grabber
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_EQ(grabber->Keys(), (std::vector<std::string>{"a", "a", "a"}));
+	EXPECT_EQ(grabber->Downs(), (std::vector<BPoint>{BPoint(50, 60)}));
+	EXPECT_TRUE(field->Keys().empty());
+	EXPECT_TRUE(field->Downs().empty());
+	window->Lock();
+	EXPECT_EQ(grabber->repeats, (std::vector<int32>{0, 1, 2}));
+
+	// A grabber that leaves the window lets go.
+	window->RemoveChild(grabber);
+	EXPECT_EQ(window->EventGrabber(), nullptr);
+	delete grabber;
+	window->Unlock();
+	display->Click(window, BPoint(60, 70));
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_EQ(field->Downs(), (std::vector<BPoint>{BPoint(10, 20)}));
+	window->Lock();
+	window->Quit();
+}
+
+
+TEST(WindowTest, ResizingTheWindowResizesItsFrameAndTheViewsThatFollow)
+{
+	TestApp app;
+	BWindow* window = new BWindow(BRect(0, 0, 323, 420), "resize", B_TITLED_WINDOW,
+		B_NOT_RESIZABLE);
+	BView* bg = new BView(window->Bounds(), "bg", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+	bg->SetViewColor(216, 216, 216);
+	BView* box = new BView(BRect(12, 28, 203, 409), "box", B_FOLLOW_LEFT | B_FOLLOW_TOP, 0);
+	window->AddChild(bg);
+	bg->AddChild(box);
+	window->ResizeBy(0, 3);	// as the main window does for a taller menu bar
+	EXPECT_EQ(window->Bounds(), BRect(0, 0, 323, 423));
+	EXPECT_EQ(bg->Frame(), BRect(0, 0, 323, 423));
+	EXPECT_EQ(box->Frame(), BRect(12, 28, 203, 409));
+	window->Show();
+	ASSERT_TRUE(app.WaitForIdle());
+
+	std::vector<uint32> pixels;
+	int32 width = 0, height = 0;
+	ASSERT_TRUE(app.Display()->CopyFrame(window, &pixels, &width, &height));
+	EXPECT_EQ(width, 324);
+	EXPECT_EQ(height, 424);
+	EXPECT_EQ(pixels.back() & 0xffffff, 0xd8d8d8u);
 	window->Lock();
 	window->Quit();
 }
