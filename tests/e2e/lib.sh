@@ -219,3 +219,539 @@ e2e_cpu_ticks() {	# e2e_cpu_ticks <pid>
 	set -- $stat
 	echo $(("${12}" + "${13}"))
 }
+
+# ---------------------------------------------------------------------------------------------------
+# The game itself: tests/e2e/test_game_*.sh, test_install.sh, test_bad_input*.sh.
+#
+#   e2e_settings               prints the path of the settings file ($XDG_CONFIG_HOME/Pelmora_data)
+#   e2e_prefs <command> <file> [args]  reads or writes a settings file (see the commands below)
+#   e2e_game_start [program]   starts the game (default the build tree's), waits for its main window
+#                              and focuses it; sets E2E_GAME_PID, E2E_GAME_WINDOW, E2E_GAME_X/Y (the
+#                              content's top left), E2E_MENU (the menu bar height M) and
+#                              E2E_WELL_X/Y (the top left of the well's first cell on the screen)
+#   e2e_game <command> [args]  looks at the well and plays (see the commands below)
+#   e2e_menu <menu> <item>     opens a menu of the main window with the mouse and clicks an item
+#   e2e_game_quit              Ctrl+Q; waits for the game to end with status 0 and a silent stderr
+#   e2e_mount <args...>        mount(8) with the last argument a folder, unmounted at the end
+#
+# Settings commands: "write <file> [name:TYPE=value | name:DEL]..." writes the fresh store with
+# changes (TYPE a four-letter type code such as LONG, BYTE, CSTR; the value a number, a quoted
+# text or a list of them, as Python writes them); "check <file>" succeeds when the file loads and
+# holds the fourteen keys with their types; "get <file> <name> [index]" prints values; "dump".
+#
+# Game commands take their own screenshots and poll until a deadline ($E2E_TIMEOUT):
+#   well                       prints the well, a line a row: "." empty, 0-6 a piece's colour,
+#                              "d" debris grey, "?" anything else (text over the well)
+#   wait-piece [above]         a whole falling piece (four cells of one colour above row "above")
+#   wait-text / wait-no-text   white text over the well ("PAUSED", "GAME OVER"); prints its
+#                              extent "left right top bottom" in well pixels
+#   wait-black                 the whole well black
+#   wait-landed <debris rows>  a piece's cell lies on the floor or on the debris
+#   frozen <seconds>           the well does not change for that long
+#   keys <left> <right> <fast> <drop> <ccw> <cw>   each key moves the piece as it should
+#   move <key> <dx>            the key moves the falling piece dx columns (0: it does not move it)
+
+E2E_MOUNTS=()
+E2E_GAME_PID=""
+E2E_GAME_WINDOW=""
+E2E_GAME_X=0
+E2E_GAME_Y=0
+E2E_MENU=0
+E2E_WELL_X=0
+E2E_WELL_Y=0
+
+e2e_settings() {
+	echo "$XDG_CONFIG_HOME/Pelmora_data"
+}
+
+e2e_mount() {	# e2e_mount <mount arguments...> <folder>
+	mount "$@" 2>/dev/null || return 1
+	E2E_MOUNTS+=("${!#}")
+}
+
+e2e_unmount_all() {
+	local m
+	for ((i = ${#E2E_MOUNTS[@]} - 1; i >= 0; i--)); do
+		m=${E2E_MOUNTS[i]}
+		umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null
+	done
+	E2E_MOUNTS=()
+}
+
+# The clean-up of the game tests: their mounts go before the scratch folder does.
+e2e_game_cleanup() {
+	local status=$?
+	for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+		kill -TERM "${E2E_PIDS[i]}" 2>/dev/null
+	done
+	for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+		for _ in $(seq 50); do
+			kill -0 "${E2E_PIDS[i]}" 2>/dev/null || break
+			sleep 0.1
+		done
+		kill -KILL "${E2E_PIDS[i]}" 2>/dev/null
+		wait "${E2E_PIDS[i]}" 2>/dev/null
+	done
+	E2E_PIDS=()
+	e2e_unmount_all
+	e2e_cleanup
+	exit "$status"
+}
+
+e2e_game_init() {	# e2e_game_init "$@": e2e_init, the helpers and a display for the game
+	e2e_init "$@"
+	trap e2e_game_cleanup EXIT
+	command -v python3 >/dev/null || e2e_fail "python3 is not installed"
+	[ -x "$E2E_BUILD/app/pelmora" ] || e2e_fail "no game at $E2E_BUILD/app/pelmora"
+	e2e_game_tools
+	e2e_start_xvfb
+}
+
+e2e_prefs() {
+	python3 "$E2E_DIR/pelmora_prefs.py" "$@"
+}
+
+e2e_game() {
+	DISPLAY="$DISPLAY" E2E_WELL_X="$E2E_WELL_X" E2E_WELL_Y="$E2E_WELL_Y" \
+		E2E_TIMEOUT="$E2E_TIMEOUT" python3 "$E2E_DIR/pelmora_screen.py" "$@"
+}
+
+e2e_game_start() {	# e2e_game_start [program]
+	local program=${1:-$E2E_BUILD/app/pelmora} height
+	e2e_start "$program"
+	E2E_GAME_PID=$E2E_PID
+	E2E_GAME_WINDOW=$(e2e_window "Pelmora v2.0") || exit 1
+	read -r E2E_GAME_X E2E_GAME_Y <<<"$(e2e_origin "$E2E_GAME_WINDOW")" || exit 1
+	height=$(xwininfo -id "$E2E_GAME_WINDOW" | sed -n 's/^ *Height: *//p')
+	# The window is 421 pixels high with a 16-pixel menu bar and grows with a taller one.
+	E2E_MENU=$((height - 405))
+	E2E_WELL_X=$((E2E_GAME_X + 13))
+	E2E_WELL_Y=$((E2E_GAME_Y + E2E_MENU + 13))
+	# The first frame is on the screen once the well box's grey frame is.
+	e2e_wait_pixel "$((E2E_GAME_X + 5))" "$((E2E_GAME_Y + E2E_MENU + 5))" 216,216,216
+	e2e_focus "$E2E_GAME_WINDOW"
+}
+
+e2e_menu() {	# e2e_menu <Play|Options> <item label>
+	local x item
+	# Items lie 19 pixels apart under the bar, separators take 9; the order is the menus' own.
+	case "$1/$2" in
+		"Play/New Game") x=20 item=13 ;;
+		"Play/Pause") x=20 item=32 ;;
+		"Play/About Pelmora...") x=20 item=60 ;;
+		"Play/Show High Scores...") x=20 item=79 ;;
+		"Play/Quit") x=20 item=107 ;;
+		"Options/Configure Keys...") x=70 item=13 ;;
+		"Options/Show Next Piece") x=70 item=41 ;;
+		"Options/Sounds On") x=70 item=60 ;;
+		*) e2e_fail "no item $2 in the menu $1" ;;
+	esac
+	item=$((E2E_GAME_Y + E2E_MENU + item))
+	e2e_click "$((E2E_GAME_X + x))" "$((E2E_GAME_Y + E2E_MENU / 2))"
+	# The open menu lies over the well, which is black where it does not.
+	e2e_game wait-menu "$((E2E_GAME_X + x + 20))" "$item" || e2e_fail "the menu $1 did not open"
+	e2e_click "$((E2E_GAME_X + x + 40))" "$item"
+}
+
+e2e_game_quit() {	# Ctrl+Q to the main window; the game ends with status 0 and says nothing
+	e2e_focus "$E2E_GAME_WINDOW"
+	e2e_key ctrl+q
+	e2e_wait_exit "$E2E_GAME_PID"
+	[ "$E2E_STATUS" -eq 0 ] || e2e_fail "the game ended with status $E2E_STATUS"
+	local file
+	for file in "$E2E_DIR"/stderr.*; do
+		[ ! -s "$file" ] || e2e_fail "the game wrote on stderr: $(head -c 2000 "$file")"
+	done
+}
+
+e2e_game_tools() {
+	cat >"$E2E_DIR/pelmora_prefs.py" <<'PY'
+# The settings file: a flattened message, BeOS R5 format, little-endian.
+import struct, sys
+
+MAGIC = b"1BOF"
+FIXED = {"BOOL": ("<?", 1), "BYTE": ("<b", 1), "SHRT": ("<h", 2), "LONG": ("<i", 4),
+	"LLNG": ("<q", 8), "FLOT": ("<f", 4), "DBLE": ("<d", 8)}
+KEYS = [("score", "LONG", 10), ("name", "CSTR", 10), ("number_of_scores", "LONG", 1),
+	("left", "BYTE", 1), ("right", "BYTE", 1), ("fast", "BYTE", 1), ("drop", "BYTE", 1),
+	("ccw", "BYTE", 1), ("cw", "BYTE", 1), ("show_next", "BOOL", 1), ("sounds_on", "BOOL", 1),
+	("start_level", "LONG", 1), ("rows_of_debris", "LONG", 1), ("version", "CSTR", 1)]
+DEFAULTS = {"score": [0] * 10, "name": ["--"] * 10, "number_of_scores": [10], "left": [74],
+	"right": [76], "fast": [75], "drop": [32], "ccw": [85], "cw": [79], "show_next": [True],
+	"sounds_on": [True], "start_level": [1], "rows_of_debris": [0], "version": ["2.0"]}
+
+def code(text):
+	return struct.unpack(">I", text.encode("latin-1"))[0]
+
+def checksum(head):
+	return (struct.unpack(">I", head[0:4])[0] + struct.unpack(">I", head[4:8])[0] + head[8]) \
+		& 0xFFFFFFFF
+
+def flatten(fields):
+	body = b""
+	for name, type_name, values in fields:
+		if type_name in FIXED:
+			data = b"".join(struct.pack(FIXED[type_name][0], v) for v in values)
+			fixed = True
+		else:
+			data, fixed = b"", False
+			for value in values:
+				item = (value.encode("latin-1") if isinstance(value, str) else bytes(value)) + b"\0"
+				record = struct.pack("<i", len(item)) + item
+				data += record + b"\0" * (-len(record) % 8)
+		count = len(values)
+		mini = len(data) <= 255 and count <= 255
+		flags = 0x01 | (0x02 if mini else 0) | (0x04 if fixed else 0) | (0x08 if count == 1 else 0)
+		number = (lambda v: struct.pack("<B", v)) if mini else (lambda v: struct.pack("<i", v))
+		record = struct.pack("<BI", flags, code(type_name))
+		if count != 1:
+			record += number(count)
+		record += number(len(data)) + struct.pack("<B", len(name)) + name.encode() + data
+		body += record
+	head = struct.pack("<iIB", 17 + len(body) + 1, code("pref"), 1)
+	return MAGIC + struct.pack("<I", checksum(head)) + head + body + b"\0"
+
+def unflatten(blob):
+	if blob[:4] != MAGIC:
+		raise ValueError("not a little-endian R5 message")
+	total, what, _ = struct.unpack_from("<iIB", blob, 8)
+	if what != code("pref"):
+		raise ValueError("what code %08x, not pref" % what)
+	if total > len(blob):
+		raise ValueError("the message claims %d bytes, the file has %d" % (total, len(blob)))
+	if struct.unpack_from("<I", blob, 4)[0] != checksum(blob[8:17]):
+		raise ValueError("bad header checksum")
+	at, fields = 17, []
+	while True:
+		flags = blob[at]
+		at += 1
+		if not flags & 0x01:
+			break
+		type_name = struct.pack(">I", struct.unpack_from("<I", blob, at)[0]).decode("latin-1")
+		at += 4
+		def number():
+			nonlocal at
+			if flags & 0x02:
+				at += 1
+				return blob[at - 1]
+			at += 4
+			return struct.unpack_from("<i", blob, at - 4)[0]
+		count = 1 if flags & 0x08 else number()
+		size = number()
+		length = blob[at]
+		name = blob[at + 1:at + 1 + length].decode("latin-1")
+		at += 1 + length
+		data = blob[at:at + size]
+		at += size
+		if len(data) != size or count < 1:
+			raise ValueError("field %s is damaged" % name)
+		if flags & 0x04:
+			fmt, width = FIXED.get(type_name, (None, size // count))
+			if fmt is None:
+				values = [data[i * width:(i + 1) * width] for i in range(count)]
+			else:
+				values = [struct.unpack_from(fmt, data, i * width)[0] for i in range(count)]
+		else:
+			values, off = [], 0
+			for _ in range(count):
+				n = struct.unpack_from("<i", data, off)[0]
+				item = data[off + 4:off + 4 + n]
+				if n < 1 or len(item) != n:
+					raise ValueError("item of %s is damaged" % name)
+				values.append(item[:-1].decode("latin-1") if type_name == "CSTR" else item)
+				off += 4 + n
+				off += -off % 8
+		if name in (f[0] for f in fields):
+			raise ValueError("field %s twice" % name)
+		fields.append((name, type_name, values))
+	if at != total:
+		raise ValueError("the message ends at %d, its header says %d" % (at, total))
+	return fields
+
+def problems(fields):
+	found = {name: (t, v) for name, t, v in fields}
+	out = []
+	for name, type_name, count in KEYS:
+		if name not in found:
+			out.append("no %s" % name)
+			continue
+		t, v = found[name]
+		# The two arrays have ten entries at least; a longer one is harmless.
+		if t != type_name or len(v) < count or (count == 1 and len(v) != 1):
+			out.append("%s is %s x %d, expected %s x %d" % (name, t, len(v), type_name, count))
+	return out
+
+def changed(args):
+	fields = [[name, t, list(DEFAULTS[name])] for name, t, _ in KEYS]
+	for arg in args:
+		target, _, expression = arg.partition("=")
+		name, _, type_name = target.partition(":")
+		at = [i for i, f in enumerate(fields) if f[0] == name]
+		if type_name == "DEL":
+			fields = [f for f in fields if f[0] != name]
+			continue
+		value = eval(expression, {"__builtins__": {}}, {"range": range})
+		field = [name, type_name, value if isinstance(value, list) else [value]]
+		if at:
+			fields[at[0]] = field
+		else:
+			fields.append(field)
+	return fields
+
+def main(argv):
+	command, path = argv[1], argv[2]
+	if command == "write":
+		with open(path, "wb") as f:
+			f.write(flatten(changed(argv[3:])))
+		return 0
+	try:
+		with open(path, "rb") as f:
+			fields = unflatten(f.read())
+	except (OSError, ValueError, struct.error, IndexError) as error:
+		print("%s: %s" % (path, error))
+		return 1
+	if command == "check":
+		for problem in problems(fields):
+			print(problem)
+		return 1 if problems(fields) else 0
+	if command == "get":
+		for name, _, values in fields:
+			if name == argv[3]:
+				for value in (values if len(argv) < 5 else [values[int(argv[4])]]):
+					print(int(value) if isinstance(value, bool) else value)
+				return 0
+		print("no field %s" % argv[3])
+		return 1
+	if command == "dump":
+		for field in fields:
+			print(*field)
+		return 0
+	return 2
+
+sys.exit(main(sys.argv))
+PY
+	cat >"$E2E_DIR/pelmora_screen.py" <<'PY'
+# The well on the screen: its 10 x 20 cells of 19 pixels, read from screenshots, and key presses.
+import os, subprocess, sys, time
+
+WIDTH, HEIGHT = 1024, 768
+COLUMNS, ROWS, CELL = 10, 20, 19
+COLOURS = {(139, 43, 109): "0", (179, 91, 204): "1", (57, 133, 107): "2", (192, 93, 70): "3",
+	(166, 192, 72): "4", (151, 62, 162): "5", (61, 89, 133): "6", (128, 128, 128): "d",
+	(0, 0, 0): "."}
+SHAPES = {"0": [(-1, -1), (0, -1), (-1, 0), (0, 0)], "1": [(-1, 0), (0, 0), (1, 0), (2, 0)],
+	"2": [(-1, 0), (0, 0), (0, -1), (1, -1)], "3": [(-1, -1), (0, -1), (0, 0), (1, 0)],
+	"4": [(-1, 0), (0, 0), (1, 0), (0, -1)], "5": [(0, 0), (1, 0), (-1, 0), (-1, -1)],
+	"6": [(-1, 0), (0, 0), (1, 0), (1, -1)]}
+WELL_X, WELL_Y = int(os.environ["E2E_WELL_X"]), int(os.environ["E2E_WELL_Y"])
+TIMEOUT = float(os.environ.get("E2E_TIMEOUT", "30"))
+GRAVITY = 0.9	# seconds a row at level 1
+
+class Shot:
+	def __init__(self):
+		self.data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
+			check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+		self.time = time.monotonic()
+		if len(self.data) != WIDTH * HEIGHT * 3:
+			raise SystemExit("a screenshot of %d bytes" % len(self.data))
+
+	def pixel(self, x, y):
+		i = (y * WIDTH + x) * 3
+		return tuple(self.data[i:i + 3])
+
+	def grid(self):
+		return [[COLOURS.get(self.pixel(WELL_X + CELL * c + 9, WELL_Y + CELL * r + 9), "?")
+			for c in range(COLUMNS)] for r in range(ROWS)]
+
+	def well_pixels(self):
+		return b"".join(self.data[((WELL_Y + y) * WIDTH + WELL_X) * 3:
+			((WELL_Y + y) * WIDTH + WELL_X + CELL * COLUMNS) * 3] for y in range(CELL * ROWS))
+
+	def white(self):
+		xs, ys = [], []
+		for y in range(CELL * ROWS):
+			row = ((WELL_Y + y) * WIDTH + WELL_X) * 3
+			for x in range(CELL * COLUMNS):
+				if self.data[row + 3 * x:row + 3 * x + 3] == b"\xff\xff\xff":
+					xs.append(x)
+					ys.append(y)
+		return xs, ys
+
+def cells(grid, above=ROWS):
+	"""The piece cells by colour: {colour: set of (x, y)} for rows above "above"."""
+	out = {}
+	for y in range(min(above, ROWS)):
+		for x in range(COLUMNS):
+			if grid[y][x] in SHAPES:
+				out.setdefault(grid[y][x], set()).add((x, y))
+	return out
+
+def shift(points, dx, dy):
+	return {(x + dx, y + dy) for x, y in points}
+
+def show(grid):
+	return "\n".join("".join(row) for row in grid)
+
+def fail(message, grid=None):
+	print("FAIL: " + message, file=sys.stderr)
+	if grid is not None:
+		print(show(grid), file=sys.stderr)
+	sys.exit(1)
+
+def poll(test, what, timeout=None):
+	deadline = time.monotonic() + (timeout if timeout is not None else TIMEOUT)
+	while True:
+		shot = Shot()
+		result = test(shot)
+		if result is not None and result is not False:
+			return shot, result
+		if shot.time > deadline:
+			fail("%s did not happen" % what, shot.grid())
+		time.sleep(0.05)
+
+def press(*keys):
+	subprocess.run(["xdotool", "key", "--delay", "30"] + list(keys), check=True)
+
+def falling(shot, above=ROWS):
+	"""The falling piece as (colour, cells) when exactly one whole piece shows above the row."""
+	found = [(c, p) for c, p in cells(shot.grid(), above).items() if len(p) == 4]
+	return found[0] if len(found) == 1 else None
+
+def turn(offsets, ccw):
+	return [(y, -x) if ccw else (-y, x) for x, y in offsets]
+
+def origin(offsets, points):
+	"""Where a piece with these offsets must stand to cover the points, or None."""
+	first = min(points)
+	least = min(offsets)
+	dx, dy = first[0] - least[0], first[1] - least[1]
+	return (dx, dy) if shift(offsets, dx, dy) == set(points) else None
+
+def expect_move(before, key, expected, what, most=2, above=ROWS):
+	"""Presses the key; the piece must reach the expected cells, give or take up to "most" rows
+	that gravity adds while we look. Returns the piece after the move and those rows."""
+	press(key)
+	def arrived(shot):
+		now = cells(shot.grid(), above).get(before[0], set())
+		for dy in range(most + 1):
+			if shift(expected, 0, dy) == now:
+				return dy
+		return None
+	shot, dy = poll(arrived, what, timeout=3 * GRAVITY)
+	return (before[0], shift(expected, 0, dy)), dy
+
+def keys_test(left, right, fast, drop, ccw, cw):
+	shot, piece = poll(lambda s: falling(s), "a whole falling piece")
+	colour, points = piece
+	offsets = SHAPES[colour]
+	if origin(offsets, points) is None:
+		fail("the piece %s does not have its shape" % colour, shot.grid())
+
+	# Six soft drops in a row: more rows than gravity can give in the time they take.
+	start = time.monotonic()
+	press(*([fast] * 6))
+	def dropped(s):
+		now = cells(s.grid()).get(colour, set())
+		for dy in range(6, ROWS):
+			if shift(points, 0, dy) == now:
+				return dy
+		return None
+	shot, dy = poll(dropped, "six rows down by %s" % fast, timeout=4)
+	elapsed = shot.time - start
+	if dy > 6 + int(elapsed / GRAVITY) + 1 or elapsed >= 6 * GRAVITY:
+		fail("%s moved %d rows in %.1f s; gravity alone may have done it" % (fast, dy, elapsed))
+	piece = (colour, shift(points, 0, dy))
+
+	piece, _ = expect_move(piece, left, shift(piece[1], -1, 0), "one column left by " + left)
+	piece, _ = expect_move(piece, right, shift(piece[1], 1, 0), "one column right by " + right)
+
+	# A hard drop puts the piece on the floor of the empty well at once.
+	lowest = max(y for _, y in piece[1])
+	landed = shift(piece[1], 0, ROWS - 1 - lowest)
+	press(drop)
+	poll(lambda s: cells(s.grid()).get(colour, set()) >= landed
+		and all(s.grid()[y][x] == colour for x, y in landed), "the hard drop by " + drop,
+		timeout=3 * GRAVITY)
+
+	# Turning needs a piece that turns. Squares go to the walls, out of the way, until one comes.
+	for attempt in range(6):
+		shot, piece = poll(lambda s: falling(s, above=14), "the next falling piece")
+		if piece[0] != "0":
+			break
+		press(*([left if attempt % 2 else right] * 5), drop)
+		poll(lambda s: falling(s, above=14) is None, "the square's hard drop")
+	else:
+		fail("only squares came")
+	colour, points = piece
+	offsets = SHAPES[colour]
+	# Down a little first, so every turned cell is inside the well.
+	press(fast, fast)
+	shot, points = poll(lambda s: next((shift(points, 0, dy) for dy in range(2, 5)
+		if shift(points, 0, dy) == cells(s.grid(), 14).get(colour)), None), "two rows down")
+	at = origin(offsets, points)
+	turned = shift(turn(offsets, True), *at)
+	piece, dy = expect_move((colour, points), ccw, turned, "a turn counter-clockwise by " + ccw,
+		above=14)
+	# Turning back the other way restores the shape about the same origin.
+	expect_move(piece, cw, shift(offsets, at[0], at[1] + dy), "a turn clockwise by " + cw,
+		above=14)
+	return 0
+
+def move_test(key, dx):
+	shot, piece = poll(lambda s: falling(s, above=14), "a whole falling piece")
+	if dx != 0:
+		expect_move(piece, key, shift(piece[1], dx, 0), "a move of %d by %s" % (dx, key))
+		return 0
+	press(key)
+	# Nothing but gravity for two steps.
+	end = time.monotonic() + 2 * GRAVITY
+	while time.monotonic() < end:
+		now = cells(Shot().grid()).get(piece[0], set())
+		if any(shift(piece[1], side, dy) <= now for side in (-1, 1) for dy in range(4)):
+			fail("%s moved the piece sideways" % key)
+	return 0
+
+def main(argv):
+	command = argv[1]
+	if command == "well":
+		print(show(Shot().grid()))
+	elif command == "wait-piece":
+		above = int(argv[2]) if len(argv) > 2 else ROWS
+		poll(lambda s: falling(s, above), "a whole falling piece")
+	elif command == "wait-any-piece":
+		poll(lambda s: cells(s.grid()) != {}, "a piece in the well")
+	elif command == "wait-text":
+		shot, (xs, ys) = poll(lambda s: (lambda w: w if len(w[0]) >= 100 else None)(s.white()),
+			"text over the well")
+		print(min(xs), max(xs), min(ys), max(ys))
+	elif command == "wait-no-text":
+		poll(lambda s: not s.white()[0], "the text going away")
+	elif command == "wait-black":
+		poll(lambda s: s.well_pixels().count(0) == len(s.well_pixels()), "a black well")
+	elif command == "wait-landed":
+		top = ROWS - 1 - max(0, min(ROWS, int(argv[2])))
+		poll(lambda s: any(y >= top for p in cells(s.grid()).values() for _, y in p),
+			"a piece resting on the floor or the debris")
+	elif command == "wait-menu":
+		x, y = int(argv[2]), int(argv[3])
+		poll(lambda s: s.pixel(x, y) != (0, 0, 0) and s.pixel(x, y)[0] > 200, "an open menu",
+			timeout=5)
+	elif command == "frozen":
+		first = Shot()
+		end = first.time + float(argv[2])
+		while time.monotonic() < end:
+			shot = Shot()
+			if shot.well_pixels() != first.well_pixels():
+				fail("the well changed", shot.grid())
+			time.sleep(0.1)
+	elif command == "keys":
+		return keys_test(*argv[2:8])
+	elif command == "move":
+		return move_test(argv[2], int(argv[3]))
+	else:
+		fail("no command " + command)
+	return 0
+
+sys.exit(main(sys.argv))
+PY
+}
