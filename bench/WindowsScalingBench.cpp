@@ -1,0 +1,203 @@
+// Frames against the number of windows open: the real application on the headless display with a
+// game running, then the key configuration window and a high-score window opened beside the main
+// one. The argument is the number of windows shown (1 to 3).
+#include "GameView.h"
+#include "TApplication.h"
+#include "TWindow.h"
+
+#include <AppDefs.h>
+#include <Autolock.h>
+#include <HeadlessDisplay.h>
+#include <Message.h>
+#include <OS.h>
+#include <TPreferences.h>
+#include <TestApp.h>
+#include <Window.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Real time: the virtual clock stands still here.
+bool
+wait_until(BPrivate::HeadlessDisplay* display, const std::function<bool()>& done)
+{
+	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (true) {
+		display->WaitForIdle();
+		if (done())
+			return true;
+		if (std::chrono::steady_clock::now() > end)
+			return false;
+		std::this_thread::yield();
+	}
+}
+
+BWindow*
+shown_window(BPrivate::HeadlessDisplay* display, const char* title)
+{
+	for (BWindow* window : display->Windows()) {
+		if (BLooper::IsValid(window) && strcmp(window->Title(), title) == 0)
+			return window;
+	}
+	return nullptr;
+}
+
+struct Scene {
+	explicit Scene(int64 count)
+	{
+		char pattern[] = "/tmp/pelmora-bench-XXXXXX";
+		const char* dir = mkdtemp(pattern);
+		folder = dir != nullptr ? dir : "/tmp";
+		setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+		// Gravity only moves when told, so every frame comes from the benchmark.
+		BPrivate::set_virtual_clock(true);
+		app = std::make_unique<TestApp>([]() { return new TApplication(); });
+		TApplication* application = static_cast<TApplication*>(app->App());
+		ok = wait_until(Display(), [&]() {
+			main = application->MainWindow();
+			return main != nullptr && Display()->IsShown(main);
+		});
+		if (!ok)
+			return;
+		windows.push_back(main);
+
+		application->GetPrefs()->SetBool("sounds_on", false);
+		main->PostMessage('begn');
+		Display()->WaitForIdle();
+		{
+			BAutolock lock(main);
+			// The first tick makes the pieces, the second brings the first one into the well.
+			BMessage tick('puls');
+			main->Game()->MessageReceived(&tick);
+			main->Game()->MessageReceived(&tick);
+		}
+		const struct {
+			uint32 command;
+			const char* title;
+		} others[] = {{'cnfg', "Configure Keys..."}, {'high', "High Scores..."}};
+		for (int64 i = 0; i + 1 < count && i < 2; i++) {
+			main->PostMessage(others[i].command);
+			BWindow* window = nullptr;
+			ok = ok && wait_until(Display(), [&]() {
+				window = shown_window(Display(), others[i].title);
+				return window != nullptr;
+			});
+			if (window != nullptr)
+				windows.push_back(window);
+		}
+	}
+
+	~Scene()
+	{
+		// The high-score window is modal and the main window refuses to close during a game.
+		if (BWindow* scores = shown_window(Display(), "High Scores...")) {
+			Display()->CloseBox(scores);
+			wait_until(Display(), [&]() { return !BLooper::IsValid(scores); });
+		}
+		if (main != nullptr && BLooper::IsValid(main)) {
+			bool running = false;
+			{
+				BAutolock lock(main);
+				running = main->Game()->GameInProgress();
+			}
+			if (running)
+				main->PostMessage('begn');
+			Display()->WaitForIdle();
+		}
+		app.reset();
+		BPrivate::set_virtual_clock(false);
+		std::error_code error;
+		std::filesystem::remove_all(folder, error);
+	}
+
+	BPrivate::HeadlessDisplay* Display() const { return app->Display(); }
+
+	std::string folder;
+	std::unique_ptr<TestApp> app;
+	TWindow* main = nullptr;
+	std::vector<BWindow*> windows;
+	bool ok = false;
+};
+
+}	// namespace
+
+
+// A shift of the falling piece, posted to the main window as its key message, until the display
+// has presented the frame. A high-score window is modal, so the key goes to the window itself
+// rather than through the display's input routing, which would refuse it.
+void
+BM_ShiftFrameWithWindowsOpen(benchmark::State& state)
+{
+	Scene scene(state.range(0));
+	if (!scene.ok) {
+		state.SkipWithError("the windows did not open");
+		return;
+	}
+	BPrivate::HeadlessDisplay* display = scene.Display();
+	bool left = true;
+	for (auto _ : state) {
+		const int32 published = display->PublishCount(scene.main);
+		BMessage key(B_KEY_DOWN);
+		key.AddString("bytes", left ? "J" : "L");
+		scene.main->PostMessage(&key);
+		if (!wait_until(display, [&]() { return display->PublishCount(scene.main) != published; })) {
+			state.SkipWithError("no frame was published");
+			break;
+		}
+		left = !left;
+	}
+	state.SetItemsProcessed(state.iterations());
+	state.counters["windows"] = (double)scene.windows.size();
+}
+BENCHMARK(BM_ShiftFrameWithWindowsOpen)->DenseRange(1, 3)->UseRealTime()
+	->Unit(benchmark::kMicrosecond);
+
+
+// Every open window invalidated whole: each redraws all its views and publishes, and the display
+// presents them all.
+void
+BM_RepaintEveryWindow(benchmark::State& state)
+{
+	Scene scene(state.range(0));
+	if (!scene.ok) {
+		state.SkipWithError("the windows did not open");
+		return;
+	}
+	BPrivate::HeadlessDisplay* display = scene.Display();
+	std::vector<int32> published(scene.windows.size());
+	for (auto _ : state) {
+		for (size_t i = 0; i < scene.windows.size(); i++) {
+			BWindow* window = scene.windows[i];
+			published[i] = display->PublishCount(window);
+			BAutolock lock(window);
+			for (int32 child = 0; child < window->CountChildren(); child++)
+				window->ChildAt(child)->Invalidate();
+		}
+		const bool all = wait_until(display, [&]() {
+			for (size_t i = 0; i < scene.windows.size(); i++) {
+				if (display->PublishCount(scene.windows[i]) == published[i])
+					return false;
+			}
+			return true;
+		});
+		if (!all) {
+			state.SkipWithError("a window did not publish");
+			break;
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * (int64)scene.windows.size());
+	state.counters["windows"] = (double)scene.windows.size();
+}
+BENCHMARK(BM_RepaintEveryWindow)->DenseRange(1, 3)->UseRealTime()
+	->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,375 @@
+// The soak: many whole games in one process, played by the autoplay bot through the real
+// application on the headless display with the virtual clock on. Every landing is checked against
+// the well's rules, every score that enters the table gets a name typed into its window, and now
+// and then the secondary windows are opened and closed. Resident memory is read after game 10 and
+// after the last; the program fails when it grew by more than 1 MB or when any check failed.
+//
+//   pelmora_soak [--games N] [--thoughtful N] [--seed N]
+#include "AutoPlayer.h"
+#include "GameView.h"
+#include "TApplication.h"
+#include "TWindow.h"
+
+#include <Autolock.h>
+#include <HeadlessDisplay.h>
+#include <OS.h>
+#include <TPreferences.h>
+#include <TestApp.h>
+#include <Window.h>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SOAK_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SOAK_SANITIZED 1
+#endif
+#endif
+#ifndef SOAK_SANITIZED
+#define SOAK_SANITIZED 0
+#endif
+
+namespace {
+
+const int64 kGrowthLimitKB = 1024;
+const int32 kFirstReading = 10;
+const int32 kWindowRound = 100;	// every so many games the secondary windows open and close
+const int32 kMaxReports = 20;
+
+struct Options {
+	int32 games = 1000;
+	int32 thoughtful = 60;
+	uint32 seed = 1;
+};
+
+int64
+resident_kb()
+{
+	std::ifstream status("/proc/self/status");
+	std::string line;
+	while (std::getline(status, line)) {
+		if (line.compare(0, 6, "VmRSS:") == 0)
+			return std::atoll(line.c_str() + 6);
+	}
+	return -1;
+}
+
+int64
+heap_in_use_kb()
+{
+	return (int64)(mallinfo2().uordblks / 1024);
+}
+
+// Real time: the virtual clock stands still while the soak runs.
+bool
+wait_until(BPrivate::HeadlessDisplay* display, const std::function<bool()>& done,
+	std::chrono::seconds timeout = std::chrono::seconds(20))
+{
+	const auto end = std::chrono::steady_clock::now() + timeout;
+	while (true) {
+		if (display != nullptr)
+			display->WaitForIdle();
+		if (done())
+			return true;
+		if (std::chrono::steady_clock::now() > end)
+			return false;
+		std::this_thread::yield();
+	}
+}
+
+BWindow*
+shown_window(BPrivate::HeadlessDisplay* display, const char* title)
+{
+	for (BWindow* window : display->Windows()) {
+		if (BLooper::IsValid(window) && strcmp(window->Title(), title) == 0)
+			return window;
+	}
+	return nullptr;
+}
+
+class Soak {
+public:
+	explicit Soak(const Options& options) : fOptions(options) {}
+
+	int Run();
+
+private:
+	void Fail(int32 game, const char* what);
+	bool CheckGame(int32 game, int32 startLevel, const autoplay::GameRecord& record);
+	bool CheckTable(int32 game, int32 score);
+	void EnterName(int32 game);
+	void OpenAndCloseWindows(int32 game);
+
+	TWindow* Main() const { return static_cast<TApplication*>(fApp->App())->MainWindow(); }
+	TPreferences* Prefs() const { return static_cast<TApplication*>(fApp->App())->GetPrefs(); }
+	BPrivate::HeadlessDisplay* Display() const { return fApp->Display(); }
+
+	Options fOptions;
+	std::unique_ptr<TestApp> fApp;
+	int32 fFailures = 0;
+};
+
+
+void
+Soak::Fail(int32 game, const char* what)
+{
+	if (fFailures < kMaxReports)
+		fprintf(stderr, "game %d (seed %u): %s\n", (int)game, fOptions.seed + game, what);
+	fFailures++;
+}
+
+
+bool
+Soak::CheckGame(int32 game, int32 startLevel, const autoplay::GameRecord& record)
+{
+	const int32 before = fFailures;
+	if (!record.ended)
+		Fail(game, "the game did not come to its end");
+	if (record.landings.empty())
+		Fail(game, "no piece landed");
+	int64 sum = 0;
+	int32 lines = 0;
+	int32 level = startLevel;
+	for (const autoplay::Landing& landing : record.landings) {
+		if (!autoplay::AutoPlayer::NoFullRow(landing.after))
+			Fail(game, "a full row stayed in the well");
+		if (!autoplay::AutoPlayer::BandReachesFloor(landing.after))
+			Fail(game, "cells hang above an empty row");
+		if (landing.rowsCleared < 0 || landing.rowsCleared > 4)
+			Fail(game, "a landing cleared an impossible number of rows");
+		if (landing.level != level)
+			Fail(game, "the level did not follow the rows cleared");
+		if (landing.points != 5 * level + 10 * level * landing.rowsCleared * landing.rowsCleared)
+			Fail(game, "a landing scored the wrong points");
+		sum += landing.points;
+		lines += landing.rowsCleared;
+		if (lines >= 10 * (level - startLevel + 1))
+			level++;
+	}
+	if (record.score != sum)
+		Fail(game, "the score is not the sum of the landings");
+	if (record.lines != lines)
+		Fail(game, "the rows shown are not the rows cleared");
+	if (record.level != level)
+		Fail(game, "the level shown is not the level reached");
+	if (record.pieces != (int32)record.landings.size() + 1)
+		Fail(game, "pieces came into play without landing");
+	return fFailures == before;
+}
+
+
+// The table stays sorted, highest first.
+bool
+Soak::CheckTable(int32 game, int32 score)
+{
+	bool found = false;
+	for (int32 i = 0; i < TPreferences::kScoreCount; i++) {
+		const int32 entry = Prefs()->ScoreAt(i);
+		found = found || entry == score;
+		if (i > 0 && entry > Prefs()->ScoreAt(i - 1)) {
+			Fail(game, "the high-score table is out of order");
+			return false;
+		}
+	}
+	if (!found)
+		Fail(game, "a score that entered the table is missing from it");
+	return found;
+}
+
+
+// The game's score entered the table: its window waits for a name.
+void
+Soak::EnterName(int32 game)
+{
+	BWindow* window = nullptr;
+	if (!wait_until(Display(), [&]() {
+			window = shown_window(Display(), "High Scores...");
+			return window != nullptr;
+		})) {
+		Fail(game, "the name entry window did not open");
+		return;
+	}
+	for (const char* key : {"s", "o", "a", "k", "\n"})
+		Display()->TypeKey(window, key);
+	if (!wait_until(Display(), [&]() { return !BLooper::IsValid(window); })) {
+		Fail(game, "the name entry window did not close on Enter");
+		return;
+	}
+	bool named = false;
+	for (int32 i = 0; i < TPreferences::kScoreCount; i++)
+		named = named || Prefs()->NameAt(i) == "SOAK";
+	if (!named)
+		Fail(game, "the typed name was not stored");
+}
+
+
+void
+Soak::OpenAndCloseWindows(int32 game)
+{
+	struct Round {
+		uint32 command;
+		const char* title;
+		bool hides;	// the key window hides instead of closing
+	};
+	const Round rounds[] = {
+		{'high', "High Scores...", false},
+		{'abot', "About Pelmora...", false},
+		{'cnfg', "Configure Keys...", true},
+	};
+	for (const Round& round : rounds) {
+		Main()->PostMessage(round.command);
+		BWindow* window = nullptr;
+		if (!wait_until(Display(), [&]() {
+				window = shown_window(Display(), round.title);
+				return window != nullptr;
+			})) {
+			Fail(game, "a secondary window did not open");
+			continue;
+		}
+		Display()->CloseBox(window);
+		const bool gone = wait_until(Display(), [&]() {
+			return round.hides ? !Display()->IsShown(window) : !BLooper::IsValid(window);
+		});
+		if (!gone)
+			Fail(game, "a secondary window did not close");
+	}
+}
+
+
+int
+Soak::Run()
+{
+	char pattern[] = "/tmp/pelmora-soak-XXXXXX";
+	const char* folder = mkdtemp(pattern);
+	if (folder == nullptr) {
+		fprintf(stderr, "cannot make a scratch settings folder\n");
+		return 1;
+	}
+	setenv("XDG_CONFIG_HOME", folder, 1);
+	BPrivate::set_virtual_clock(true);
+
+	fApp = std::make_unique<TestApp>([]() { return new TApplication(); });
+	if (!wait_until(Display(), [this]() { return Main() != nullptr && Display()->IsShown(Main()); })) {
+		fprintf(stderr, "the main window did not show\n");
+		return 1;
+	}
+
+	autoplay::AutoPlayer player(Main(), Main()->Game(), Prefs());
+	autoplay::PlayOptions play;
+	play.thoughtfulPieces = fOptions.thoughtful;
+
+	int64 pieces = 0, rows = 0, entered = 0;
+	int64 rssFirst = -1, heapFirst = -1;
+	const auto start = std::chrono::steady_clock::now();
+	for (int32 game = 0; game < fOptions.games; game++) {
+		const int32 startLevel = 1 + game % 15;
+		Prefs()->SetInt32("start_level", startLevel);
+		Prefs()->SetInt32("rows_of_debris", (game / 15) % 15);
+		const int32 lowest = Prefs()->ScoreAt(TPreferences::kScoreCount - 1);
+
+		const autoplay::GameRecord record = player.PlayGame(fOptions.seed + game, play);
+		CheckGame(game, startLevel, record);
+		pieces += record.pieces;
+		rows += record.lines;
+
+		if (record.score > lowest) {
+			entered++;
+			EnterName(game);
+			CheckTable(game, record.score);
+		}
+		if ((game + 1) % kWindowRound == 0)
+			OpenAndCloseWindows(game);
+		if (!Display()->WaitForIdle(20000000))
+			Fail(game, "the windows did not go idle");
+
+		if (game + 1 == kFirstReading) {
+			rssFirst = resident_kb();
+			heapFirst = heap_in_use_kb();
+		}
+	}
+	const double seconds = std::chrono::duration<double>(
+		std::chrono::steady_clock::now() - start).count();
+	const int64 rssLast = resident_kb();
+	const int64 heapLast = heap_in_use_kb();
+
+	fApp.reset();
+	BPrivate::set_virtual_clock(false);
+	std::error_code error;
+	std::filesystem::remove_all(folder, error);
+
+	printf("games            %d (%lld pieces, %lld rows, %lld high-score entries)\n",
+		(int)fOptions.games, (long long)pieces, (long long)rows, (long long)entered);
+	printf("time             %.2f s, %.1f games/s\n", seconds,
+		seconds > 0 ? fOptions.games / seconds : 0.0);
+	bool grew = false;
+	if (rssFirst >= 0) {
+		const int64 growth = rssLast - rssFirst;
+		printf("VmRSS            %lld kB after game %d, %lld kB after game %d: %+lld kB\n",
+			(long long)rssFirst, (int)kFirstReading, (long long)rssLast, (int)fOptions.games,
+			(long long)growth);
+		printf("heap in use      %lld kB after game %d, %lld kB after game %d: %+lld kB\n",
+			(long long)heapFirst, (int)kFirstReading, (long long)heapLast, (int)fOptions.games,
+			(long long)(heapLast - heapFirst));
+		// The sanitizers' own allocators and shadow memory make the figure meaningless there.
+		if (SOAK_SANITIZED)
+			printf("memory goal      not checked in a sanitizer build\n");
+		else {
+			grew = growth > kGrowthLimitKB;
+			printf("memory goal      growth <= %lld kB: %s\n", (long long)kGrowthLimitKB,
+				grew ? "MISSED" : "met");
+		}
+	}
+	printf("rule violations  %d\n", (int)fFailures);
+	return fFailures == 0 && !grew ? 0 : 1;
+}
+
+
+bool
+parse_count(const char* text, int64 low, int64* value)
+{
+	char* end = nullptr;
+	const long long parsed = strtoll(text, &end, 10);
+	if (end == text || *end != '\0' || parsed < low || parsed > 100000000)
+		return false;
+	*value = parsed;
+	return true;
+}
+
+}	// namespace
+
+
+int
+main(int argc, char** argv)
+{
+	Options options;
+	for (int i = 1; i < argc; i++) {
+		int64 value = 0;
+		const bool hasValue = i + 1 < argc;
+		if (strcmp(argv[i], "--games") == 0 && hasValue && parse_count(argv[i + 1], 1, &value))
+			options.games = (int32)value;
+		else if (strcmp(argv[i], "--thoughtful") == 0 && hasValue
+			&& parse_count(argv[i + 1], 0, &value))
+			options.thoughtful = (int32)value;
+		else if (strcmp(argv[i], "--seed") == 0 && hasValue && parse_count(argv[i + 1], 0, &value))
+			options.seed = (uint32)value;
+		else {
+			fprintf(stderr, "usage: %s [--games N] [--thoughtful N] [--seed N]\n", argv[0]);
+			return 2;
+		}
+		i++;
+	}
+	Soak soak(options);
+	return soak.Run();
+}
