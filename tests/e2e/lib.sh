@@ -250,6 +250,9 @@ e2e_cpu_ticks() {	# e2e_cpu_ticks <pid>
 #   frozen <seconds>           the well does not change for that long
 #   keys <left> <right> <fast> <drop> <ccw> <cw>   each key moves the piece as it should
 #   move <key> <dx>            the key moves the falling piece dx columns (0: it does not move it)
+#   score <x> <y>              reads the six digits of the score view whose top left is at x, y
+#   wait-score <x> <y> <text>  waits until it reads so
+#   colours <x> <y> <w> <h>    the piece colours (0-6) seen in that rectangle of the screen
 
 E2E_MOUNTS=()
 E2E_GAME_PID=""
@@ -347,10 +350,22 @@ e2e_menu() {	# e2e_menu <Play|Options> <item label>
 		*) e2e_fail "no item $2 in the menu $1" ;;
 	esac
 	item=$((E2E_GAME_Y + E2E_MENU + item))
-	e2e_click "$((E2E_GAME_X + x))" "$((E2E_GAME_Y + E2E_MENU / 2))"
-	# The open menu lies over the well, which is black where it does not.
-	e2e_game wait-menu "$((E2E_GAME_X + x + 20))" "$item" || e2e_fail "the menu $1 did not open"
-	e2e_click "$((E2E_GAME_X + x + 40))" "$item"
+	# The open menu lies over the well, which is black where it does not. After a modal window
+	# has closed, the first click on the menu bar is at times lost; the title is clicked again
+	# only when no menu came in two seconds.
+	local tries
+	for tries in 1 2 3; do
+		e2e_hold_click "$((E2E_GAME_X + x))" "$((E2E_GAME_Y + E2E_MENU / 2))"
+		E2E_TIMEOUT=2 e2e_game wait-menu "$((E2E_GAME_X + x))" "$((item - 6))" 100 12 \
+			2>/dev/null && break
+		[ "$tries" -lt 3 ] || e2e_fail "the menu $1 did not open"
+	done
+	e2e_hold_click "$((E2E_GAME_X + x + 40))" "$item"
+}
+
+# A click whose button stays down for a tenth of a second, as a hand's does.
+e2e_hold_click() {	# e2e_hold_click <x> <y>
+	xdotool mousemove "$1" "$2" mousedown 1 sleep 0.1 mouseup 1 || e2e_fail "cannot click at $1,$2"
 }
 
 e2e_game_quit() {	# Ctrl+Q to the main window; the game ends with status 0 and says nothing
@@ -532,7 +547,7 @@ sys.exit(main(sys.argv))
 PY
 	cat >"$E2E_DIR/pelmora_screen.py" <<'PY'
 # The well on the screen: its 10 x 20 cells of 19 pixels, read from screenshots, and key presses.
-import os, subprocess, sys, time
+import ctypes, os, subprocess, sys, time
 
 WIDTH, HEIGHT = 1024, 768
 COLUMNS, ROWS, CELL = 10, 20, 19
@@ -547,13 +562,55 @@ WELL_X, WELL_Y = int(os.environ["E2E_WELL_X"]), int(os.environ["E2E_WELL_Y"])
 TIMEOUT = float(os.environ.get("E2E_TIMEOUT", "30"))
 GRAVITY = 0.9	# seconds a row at level 1
 
+class _XImage(ctypes.Structure):
+	_fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+		("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+		("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+		("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+		("bits_per_pixel", ctypes.c_int)]
+
+class _Screen:
+	"""Reads the root window straight from the server. ImageMagick's import grabs the server,
+	which the game's window sees as the pointer leaving and coming back."""
+	def __init__(self):
+		x = ctypes.cdll.LoadLibrary("libX11.so.6")
+		x.XOpenDisplay.restype = ctypes.c_void_p
+		x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+		x.XDefaultRootWindow.restype = ctypes.c_ulong
+		x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+		x.XGetImage.restype = ctypes.c_void_p
+		x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+			ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+		x.XFree.argtypes = [ctypes.c_void_p]
+		self.x = x
+		self.display = x.XOpenDisplay(None)
+		if not self.display:
+			raise SystemExit("cannot open the display")
+		self.root = x.XDefaultRootWindow(self.display)
+
+	def rgb(self):
+		image = self.x.XGetImage(self.display, self.root, 0, 0, WIDTH, HEIGHT, 0xFFFFFFFF, 2)
+		if not image:
+			raise SystemExit("cannot read the screen")
+		info = ctypes.cast(image, ctypes.POINTER(_XImage)).contents
+		if info.bits_per_pixel != 32 or info.byte_order != 0:
+			raise SystemExit("a screen of %d bits a pixel" % info.bits_per_pixel)
+		raw = ctypes.string_at(info.data, info.bytes_per_line * info.height)
+		self.x.XFree(info.data)
+		self.x.XFree(image)
+		rgb = bytearray(WIDTH * HEIGHT * 3)
+		rgb[0::3], rgb[1::3], rgb[2::3] = raw[2::4], raw[1::4], raw[0::4]
+		return bytes(rgb)
+
+_screen = None
+
 class Shot:
 	def __init__(self):
-		self.data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
-			check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+		global _screen
+		if _screen is None:
+			_screen = _Screen()
+		self.data = _screen.rgb()
 		self.time = time.monotonic()
-		if len(self.data) != WIDTH * HEIGHT * 3:
-			raise SystemExit("a screenshot of %d bytes" % len(self.data))
 
 	def pixel(self, x, y):
 		i = (y * WIDTH + x) * 3
@@ -700,16 +757,39 @@ def keys_test(left, right, fast, drop, ccw, cw):
 def move_test(key, dx):
 	shot, piece = poll(lambda s: falling(s, above=14), "a whole falling piece")
 	if dx != 0:
-		expect_move(piece, key, shift(piece[1], dx, 0), "a move of %d by %s" % (dx, key))
+		expect_move(piece, key, shift(piece[1], dx, 0), "a move of %d by %s" % (dx, key),
+			above=14)
 		return 0
 	press(key)
 	# Nothing but gravity for two steps.
 	end = time.monotonic() + 2 * GRAVITY
 	while time.monotonic() < end:
-		now = cells(Shot().grid()).get(piece[0], set())
+		now = cells(Shot().grid(), 14).get(piece[0], set())
 		if any(shift(piece[1], side, dy) <= now for side in (-1, 1) for dy in range(4)):
 			fail("%s moved the piece sideways" % key)
 	return 0
+
+# The segment font's digits as (top, middle, bottom, upper left, upper right, lower left, lower
+# right) segments; a one is a single stroke down the middle of its cell.
+DIGITS = {(1, 0, 1, 1, 1, 1, 1): "0", (1, 1, 1, 0, 1, 1, 0): "2", (1, 1, 1, 0, 1, 0, 1): "3",
+	(0, 1, 0, 1, 1, 0, 1): "4", (1, 1, 1, 1, 0, 0, 1): "5", (1, 1, 1, 1, 0, 1, 1): "6",
+	(1, 0, 0, 0, 1, 0, 1): "7", (1, 1, 1, 1, 1, 1, 1): "8", (1, 1, 1, 1, 1, 0, 1): "9"}
+
+def read_digits(shot, left, top, count, background):
+	"""Reads count characters of the segment font from the view whose top left is given."""
+	text = ""
+	for i in range(count):
+		x0, y0 = left + 3 + 15 * i, top + 4
+		ink = lambda dx, dy: int(shot.pixel(x0 + dx, y0 + dy) != background)
+		segments = (ink(6, 1), ink(6, 11), ink(6, 21), ink(1, 6), ink(11, 6), ink(1, 16),
+			ink(11, 16))
+		if segments == (1, 1, 1, 0, 0, 0, 0) and ink(6, 6) and ink(6, 16):
+			text += "1"
+		elif not any(segments) and not ink(6, 6):
+			text += " "
+		else:
+			text += DIGITS.get(segments, "?")
+	return text
 
 def main(argv):
 	command = argv[1]
@@ -733,9 +813,10 @@ def main(argv):
 		poll(lambda s: any(y >= top for p in cells(s.grid()).values() for _, y in p),
 			"a piece resting on the floor or the debris")
 	elif command == "wait-menu":
-		x, y = int(argv[2]), int(argv[3])
-		poll(lambda s: s.pixel(x, y) != (0, 0, 0) and s.pixel(x, y)[0] > 200, "an open menu",
-			timeout=5)
+		# wait-menu <x> <y> <w> <h>: most of the rectangle is light, as a menu's items are
+		x0, y0, w, h = map(int, argv[2:6])
+		poll(lambda s: sum(s.pixel(x, y)[0] > 200 for y in range(y0, y0 + h)
+			for x in range(x0, x0 + w)) * 2 > w * h, "an open menu")
 	elif command == "frozen":
 		first = Shot()
 		end = first.time + float(argv[2])
@@ -744,6 +825,20 @@ def main(argv):
 			if shot.well_pixels() != first.well_pixels():
 				fail("the well changed", shot.grid())
 			time.sleep(0.1)
+	elif command == "score":
+		# score <left> <top>: the six digits of the score view at that screen position
+		print(read_digits(Shot(), int(argv[2]), int(argv[3]), 6, (216, 216, 216)))
+	elif command == "wait-score":
+		# wait-score <left> <top> <text>
+		poll(lambda s: read_digits(s, int(argv[2]), int(argv[3]), 6, (216, 216, 216)) == argv[4],
+			"the score %s" % argv[4])
+	elif command == "colours":
+		# colours <left> <top> <width> <height>: the piece colours found in the rectangle
+		x0, y0, w, h = map(int, argv[2:6])
+		shot = Shot()
+		found = {COLOURS[p] for y in range(y0, y0 + h) for x in range(x0, x0 + w)
+			for p in [shot.pixel(x, y)] if COLOURS.get(p, ".") in SHAPES}
+		print("".join(sorted(found)))
 	elif command == "keys":
 		return keys_test(*argv[2:8])
 	elif command == "move":
