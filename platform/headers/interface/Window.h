@@ -178,6 +178,7 @@ private:
 	void _UpdateNow();
 	void _DrawTree(BView* view, BRect clip);
 	void _Publish();
+	void _RepaintOverlays();
 	void _ViewAttached(BView* view);
 	void _ViewDetached(BView* view);
 	void _ViewHidden(BView* view);

@@ -1148,6 +1148,7 @@ BWindow::_Publish()
 	WindowData* data = fData;
 	if (data->bitmap != nullptr || data->shared == nullptr)
 		return;
+	_RepaintOverlays();
 	data->dirty = false;
 	{
 		std::lock_guard<std::mutex> frameLock(data->shared->frameLock);
@@ -1159,6 +1160,28 @@ BWindow::_Publish()
 	}
 	DisplayServer::Default().Present(data->id);
 	DisplayServer::Default().NotePublished(this);
+}
+
+
+// Open menus are top-level views above the window's own. A view that draws at once, outside an
+// update (the well on every gravity step), paints straight into the back buffer and so over them:
+// draw them again on top before the frame leaves.
+void
+BWindow::_RepaintOverlays()
+{
+	WindowData* data = fData;
+	if (data->grabber == nullptr || data->inUpdate || data->repaintingOverlays || data->top == nullptr)
+		return;
+	std::vector<BView*> topLevel = BPrivate::DrawTarget::State(data->top)->children;
+	if (topLevel.size() < 2)
+		return;
+	data->repaintingOverlays = true;
+	uint64 changes = data->treeChanges;
+	for (size_t i = 1; i < topLevel.size() && changes == data->treeChanges; i++) {
+		BView* overlay = topLevel[i];
+		_DrawTree(overlay, BPrivate::DrawTarget::State(overlay)->frame);
+	}
+	data->repaintingOverlays = false;
 }
 
 

@@ -51,6 +51,7 @@ public:
 	BRect invalid;	// window coordinates; invalid rectangle when nothing is
 	bool updatePosted = false;
 	bool inUpdate = false;
+	bool repaintingOverlays = false;	// open menus are being drawn again before a publish
 	BRect updateClip;	// while inUpdate
 
 	int32 showLevel = 1;	// built hidden
