@@ -253,6 +253,8 @@ e2e_cpu_ticks() {	# e2e_cpu_ticks <pid>
 #   score <x> <y>              reads the six digits of the score view whose top left is at x, y
 #   wait-score <x> <y> <text>  waits until it reads so
 #   colours <x> <y> <w> <h>    the piece colours (0-6) seen in that rectangle of the screen
+#   wait-grid <file> <rows>    the well shows what "well" printed into the file, or that with
+#                              everything up to that many rows lower
 
 E2E_MOUNTS=()
 E2E_GAME_PID=""
@@ -839,6 +841,20 @@ def main(argv):
 		found = {COLOURS[p] for y in range(y0, y0 + h) for x in range(x0, x0 + w)
 			for p in [shot.pixel(x, y)] if COLOURS.get(p, ".") in SHAPES}
 		print("".join(sorted(found)))
+	elif command == "wait-grid":
+		# wait-grid <file> <rows>: the pieces stand as the grid in the file (as "well" printed
+		# it) shows them, or that many rows lower at most; cells under text are not compared
+		saved = [list(line) for line in open(argv[2]).read().split()]
+		most = int(argv[3])
+		def matches(shot):
+			grid = shot.grid()
+			for dy in range(most + 1):
+				if all(saved[y][x] == "?" or grid[y + dy][x] == "?"
+					or (saved[y][x] == grid[y + dy][x]) for y in range(ROWS - dy)
+					for x in range(COLUMNS)):
+					return True
+			return None
+		poll(matches, "the well as before")
 	elif command == "keys":
 		return keys_test(*argv[2:8])
 	elif command == "move":
