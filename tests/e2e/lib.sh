@@ -253,6 +253,7 @@ e2e_cpu_ticks() {	# e2e_cpu_ticks <pid>
 #   score <x> <y>              reads the six digits of the score view whose top left is at x, y
 #   wait-score <x> <y> <text>  waits until it reads so
 #   colours <x> <y> <w> <h>    the piece colours (0-6) seen in that rectangle of the screen
+#   count <x> <y> <w> <h> <r,g,b>  pixels of that colour in the rectangle
 #   wait-grid <file> <rows>    the well shows what "well" printed into the file, or that with
 #                              everything up to that many rows lower
 
@@ -834,6 +835,12 @@ def main(argv):
 		# wait-score <left> <top> <text>
 		poll(lambda s: read_digits(s, int(argv[2]), int(argv[3]), 6, (216, 216, 216)) == argv[4],
 			"the score %s" % argv[4])
+	elif command == "count":
+		# count <x> <y> <w> <h> <r,g,b>: pixels of that colour in the rectangle of the screen
+		x0, y0, w, h = map(int, argv[2:6])
+		colour = tuple(map(int, argv[6].split(",")))
+		shot = Shot()
+		print(sum(shot.pixel(x, y) == colour for y in range(y0, y0 + h) for x in range(x0, x0 + w)))
 	elif command == "colours":
 		# colours <left> <top> <width> <height>: the piece colours found in the rectangle
 		x0, y0, w, h = map(int, argv[2:6])
