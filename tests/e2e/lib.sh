@@ -225,7 +225,7 @@ e2e_cpu_ticks() {	# e2e_cpu_ticks <pid>
 #
 #   e2e_settings               prints the path of the settings file ($XDG_CONFIG_HOME/Pelmora_data)
 #   e2e_prefs <command> <file> [args]  reads or writes a settings file (see the commands below)
-#   e2e_game_start [program]   starts the game (default the build tree's), waits for its main window
+#   e2e_game_start [program [args]]  starts the game (default the build tree's), waits for its window
 #                              and focuses it; sets E2E_GAME_PID, E2E_GAME_WINDOW, E2E_GAME_X/Y (the
 #                              content's top left), E2E_MENU (the menu bar height M) and
 #                              E2E_WELL_X/Y (the top left of the well's first cell on the screen)
@@ -322,9 +322,12 @@ e2e_game() {
 		E2E_TIMEOUT="$E2E_TIMEOUT" python3 "$E2E_DIR/pelmora_screen.py" "$@"
 }
 
-e2e_game_start() {	# e2e_game_start [program]
-	local program=${1:-$E2E_BUILD/app/pelmora} height
-	e2e_start "$program"
+e2e_game_start() {	# e2e_game_start [program [args...]]
+	local height
+	if [ $# -eq 0 ]; then
+		set -- "$E2E_BUILD/app/pelmora"
+	fi
+	e2e_start "$@"
 	E2E_GAME_PID=$E2E_PID
 	E2E_GAME_WINDOW=$(e2e_window "Pelmora v2.0") || exit 1
 	read -r E2E_GAME_X E2E_GAME_Y <<<"$(e2e_origin "$E2E_GAME_WINDOW")" || exit 1
