@@ -876,3 +876,66 @@ def main(argv):
 sys.exit(main(sys.argv))
 PY
 }
+
+# A short game, the same for every case of the bad-input tests: start, a new game, a few keys, a
+# hard drop that lands the piece, Ctrl+A, the name window when the score enters the table, then
+# Ctrl+Q with status 0 and nothing on stderr. Options, each "name=value":
+#   debris=<rows>   the rows of debris the settings lay (20 or more: the game ends at once)
+#   entry=yes|no    whether the final score enters the high-score table
+#   text=yes|no     whether "GAME OVER" can be seen (no without fonts)
+#   program=<path>  the game to run (default the build tree's)
+#   scores=yes      also open Show High Scores... and close it
+#   keys=yes        also open Configure Keys... and close it with Cancel
+e2e_smoke() {
+	local debris=0 entry=yes text=yes program="$E2E_BUILD/app/pelmora" scores=no keys=no option
+	for option in "$@"; do
+		case "$option" in
+			debris=*|entry=*|text=*|program=*|scores=*|keys=*) eval "${option%%=*}=\${option#*=}" ;;
+			*) e2e_fail "e2e_smoke: unknown option $option" ;;
+		esac
+	done
+	e2e_game_start "$program"
+	if [ "$keys" = yes ]; then
+		e2e_menu Options "Configure Keys..."
+		local window x y
+		window=$(e2e_window "Configure Keys...") || exit 1
+		read -r x y <<<"$(e2e_origin "$window")"
+		e2e_hold_click "$((x + 70))" "$((y + 265))"
+		e2e_wait_gone "$window"
+		e2e_focus "$E2E_GAME_WINDOW"
+	fi
+	e2e_key ctrl+n
+	if [ "$debris" -lt 20 ]; then
+		e2e_game wait-any-piece || e2e_fail "no piece in the well"
+		e2e_key j l u o
+		e2e_game wait-piece 20 >/dev/null 2>&1 || true
+		e2e_key space
+		e2e_game wait-landed "$debris" || e2e_fail "the piece does not land"
+		e2e_key ctrl+a
+	fi
+	if [ "$entry" = yes ]; then
+		local names
+		names=$(e2e_window "High Scores...") || exit 1
+		e2e_focus "$names"
+		e2e_key Return
+		e2e_wait_gone "$names"
+	fi
+	if [ "$text" = yes ]; then
+		e2e_game wait-text >/dev/null || e2e_fail "no GAME OVER"
+	fi
+	if [ "$scores" = yes ]; then
+		e2e_focus "$E2E_GAME_WINDOW"
+		e2e_menu Play "Show High Scores..."
+		local table
+		table=$(e2e_window "High Scores...") || exit 1
+		e2e_close_box "$table"
+		e2e_wait_gone "$table"
+	fi
+	e2e_game_quit
+}
+
+e2e_case() {	# e2e_case <name>: a fresh settings folder for the next case
+	echo "case: $1"
+	export XDG_CONFIG_HOME="$E2E_DIR/case-$(echo "$1" | tr -c 'A-Za-z0-9\n' '_')"
+	mkdir -p "$XDG_CONFIG_HOME"
+}
