@@ -18,6 +18,7 @@
 #include <Message.h>
 #include <OS.h>
 #include <TestApp.h>
+#include <TestHelpers.h>
 
 #include <gtest/gtest.h>
 
@@ -32,53 +33,7 @@
 #include <thread>
 #include <vector>
 
-// Points the settings folder at a new empty temporary folder for the life of the object.
-class GameScratchSettings {
-public:
-	GameScratchSettings()
-	{
-		char pattern[] = "/tmp/pelmora-game-test-XXXXXX";
-		const char* dir = mkdtemp(pattern);
-		fPath = dir != nullptr ? dir : "";
-		const char* old = getenv("XDG_CONFIG_HOME");
-		fHadOld = old != nullptr;
-		if (fHadOld)
-			fOld = old;
-		setenv("XDG_CONFIG_HOME", fPath.c_str(), 1);
-	}
 
-	~GameScratchSettings()
-	{
-		if (fHadOld)
-			setenv("XDG_CONFIG_HOME", fOld.c_str(), 1);
-		else
-			unsetenv("XDG_CONFIG_HOME");
-		std::error_code error;
-		std::filesystem::remove_all(fPath, error);
-	}
-
-private:
-	std::string fPath;
-	std::string fOld;
-	bool fHadOld = false;
-};
-
-// Waits, without a fixed sleep, until `done` holds or about five seconds of real time have passed.
-inline bool
-wait_for(BPrivate::HeadlessDisplay* display, const std::function<bool()>& done,
-	bigtime_t timeout = 5000000)
-{
-	auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(timeout);
-	while (true) {
-		if (display != nullptr)
-			display->WaitForIdle();
-		if (done())
-			return true;
-		if (std::chrono::steady_clock::now() > end)
-			return false;
-		std::this_thread::yield();
-	}
-}
 
 inline const rgb_color kDebris = {128, 128, 128, 255};
 
@@ -199,7 +154,7 @@ protected:
 		return Locked([&] { return BitmapPixel(Game()->OffscreenBitmap(), x, y); });
 	}
 
-	GameScratchSettings fSettings;
+	ScratchSettings fSettings;
 	std::unique_ptr<TestApp> fApp;
 	TPreferences* fPrefs = nullptr;
 	PlayWindow* fWindow = nullptr;

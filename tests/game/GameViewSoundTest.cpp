@@ -68,7 +68,7 @@ protected:
 				Game()->SetCell(x, 0, kDebris);
 		});
 		Tick();
-		ASSERT_TRUE(wait_for(Display(), [&] { return fWindow->GameOverNotices() == 1; }));
+		ASSERT_TRUE(wait_until(Display(), [&] { return fWindow->GameOverNotices() == 1; }));
 		Locked([&] { ASSERT_FALSE(Game()->GameInProgress()); });
 	}
 

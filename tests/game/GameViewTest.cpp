@@ -313,7 +313,7 @@ TEST_F(GameViewTest, BlockedFirstStepEndsTheGame)
 			Game()->SetCell(x, 0, kDebris);
 	});
 	Tick();
-	ASSERT_TRUE(wait_for(Display(), [&] { return fWindow->GameOverNotices() == 1; }));
+	ASSERT_TRUE(wait_until(Display(), [&] { return fWindow->GameOverNotices() == 1; }));
 	Locked([&] {
 		EXPECT_FALSE(Game()->GameInProgress());
 		EXPECT_EQ(Game()->CurrentPiece(), nullptr);
@@ -654,23 +654,23 @@ TEST_P(GameViewTimerTest, FirstTickComesOneIntervalAfterTheStart)
 	const int32 level = GetParam();
 	SetStart(level);
 	Locked([&] { Game()->NewGame(); });
-	ASSERT_TRUE(wait_for(nullptr, [] { return BPrivate::virtual_sleepers() == 1; }));
+	ASSERT_TRUE(wait_until(nullptr, [] { return BPrivate::virtual_sleepers() == 1; }));
 	const bigtime_t interval = GameView::GravityInterval(level);
 
 	BPrivate::advance_virtual_clock(interval - 1);
 	ASSERT_TRUE(Idle());
-	ASSERT_TRUE(wait_for(nullptr, [] { return BPrivate::virtual_sleepers() == 1; }));
+	ASSERT_TRUE(wait_until(nullptr, [] { return BPrivate::virtual_sleepers() == 1; }));
 	ASSERT_TRUE(Idle());
 	Locked([&] { EXPECT_EQ(Game()->CurrentPiece(), nullptr); });
 
 	BPrivate::advance_virtual_clock(1);
-	ASSERT_TRUE(wait_for(Display(), [&] {
+	ASSERT_TRUE(wait_until(Display(), [&] {
 		return Locked([&] { return Game()->CurrentPiece() != nullptr; });
 	}));
 	// The second tick brings the first piece into the well.
-	ASSERT_TRUE(wait_for(nullptr, [] { return BPrivate::virtual_sleepers() == 1; }));
+	ASSERT_TRUE(wait_until(nullptr, [] { return BPrivate::virtual_sleepers() == 1; }));
 	BPrivate::advance_virtual_clock(interval);
-	ASSERT_TRUE(wait_for(Display(), [&] {
+	ASSERT_TRUE(wait_until(Display(), [&] {
 		return Locked([&] { return Game()->CurrentPiece()->Position().y == 0; });
 	}));
 }
@@ -681,7 +681,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, GameViewTimerTest, testing::Values(1, 15, 40));
 TEST_F(GameViewTest, NothingIsPostedAfterGameOver)
 {
 	StartGame();
-	ASSERT_TRUE(wait_for(nullptr, [] { return BPrivate::virtual_sleepers() == 1; }));
+	ASSERT_TRUE(wait_until(nullptr, [] { return BPrivate::virtual_sleepers() == 1; }));
 	Locked([&] { Game()->GameOver(); });
 	EXPECT_EQ(BPrivate::virtual_sleepers(), 0);
 	for (int i = 0; i < 20; i++)
@@ -696,7 +696,7 @@ TEST_F(GameViewTest, ANewGameStartsANewThread)
 {
 	for (int round = 0; round < 3; round++) {
 		Locked([&] { Game()->NewGame(); });
-		ASSERT_TRUE(wait_for(nullptr, [] { return BPrivate::virtual_sleepers() == 1; }));
+		ASSERT_TRUE(wait_until(nullptr, [] { return BPrivate::virtual_sleepers() == 1; }));
 		Locked([&] { Game()->GameOver(); });
 		EXPECT_EQ(BPrivate::virtual_sleepers(), 0);
 	}
@@ -876,7 +876,7 @@ TEST_F(GameViewBareTest, PlaysWithoutAnyDisplayView)
 			Game()->SetCell(x, 0, kDebris);
 	});
 	Tick();
-	ASSERT_TRUE(wait_for(Display(), [&] { return fWindow->GameOverNotices() == 1; }));
+	ASSERT_TRUE(wait_until(Display(), [&] { return fWindow->GameOverNotices() == 1; }));
 	Locked([&] { EXPECT_FALSE(Game()->GameInProgress()); });
 }
 
@@ -887,11 +887,11 @@ TEST_F(GameViewBareTest, PlaysWithoutAnyDisplayView)
 TEST_F(GameViewTest, ClosingTheWindowMidGameStopsGravity)
 {
 	StartGame();
-	ASSERT_TRUE(wait_for(nullptr, [] { return BPrivate::virtual_sleepers() == 1; }));
+	ASSERT_TRUE(wait_until(nullptr, [] { return BPrivate::virtual_sleepers() == 1; }));
 	fWindow->Lock();
 	fWindow->Quit();
 	fWindow = nullptr;
-	ASSERT_TRUE(wait_for(nullptr, [] { return BPrivate::virtual_sleepers() == 0; }));
+	ASSERT_TRUE(wait_until(nullptr, [] { return BPrivate::virtual_sleepers() == 0; }));
 	BPrivate::advance_virtual_clock(5000000);
 	ASSERT_TRUE(Idle());
 }

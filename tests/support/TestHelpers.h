@@ -1,0 +1,72 @@
+// Small helpers shared by the windowed tests: a settings folder of their own, and waiting for a
+// condition without a fixed sleep.
+#ifndef TEST_HELPERS_H
+#define TEST_HELPERS_H
+
+#include <HeadlessDisplay.h>
+#include <OS.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+// Points the settings folder at a new empty temporary folder for the life of the object.
+class ScratchSettings {
+public:
+	ScratchSettings()
+	{
+		char pattern[] = "/tmp/pelmora-test-XXXXXX";
+		const char* dir = mkdtemp(pattern);
+		fPath = dir != nullptr ? dir : "";
+		const char* old = getenv("XDG_CONFIG_HOME");
+		fHadOld = old != nullptr;
+		if (fHadOld)
+			fOld = old;
+		setenv("XDG_CONFIG_HOME", fPath.c_str(), 1);
+	}
+
+	~ScratchSettings()
+	{
+		if (fHadOld)
+			setenv("XDG_CONFIG_HOME", fOld.c_str(), 1);
+		else
+			unsetenv("XDG_CONFIG_HOME");
+		std::error_code error;
+		std::filesystem::remove_all(fPath, error);
+	}
+
+	ScratchSettings(const ScratchSettings&) = delete;
+	ScratchSettings& operator=(const ScratchSettings&) = delete;
+
+	const std::string& Path() const { return fPath; }
+	std::string File() const { return fPath + "/Pelmora_data"; }
+
+private:
+	std::string fPath;
+	std::string fOld;
+	bool fHadOld = false;
+};
+
+// Waits until `done` holds or about five seconds have passed. Each round waits for the windows to
+// go idle first, so a check runs only once messages are handled.
+inline bool
+wait_until(BPrivate::HeadlessDisplay* display, const std::function<bool()>& done,
+	bigtime_t timeout = 5000000)
+{
+	// Real time: tests may run the virtual clock, which stands still.
+	auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(timeout);
+	while (true) {
+		if (display != nullptr)
+			display->WaitForIdle();
+		if (done())
+			return true;
+		if (std::chrono::steady_clock::now() > end)
+			return false;
+		std::this_thread::yield();
+	}
+}
+
+#endif
