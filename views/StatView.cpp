@@ -11,7 +11,7 @@
 
 namespace {
 
-const float kPitch = 5;
+const int32 kPitch = 5;
 const float kBarLeft = 27;
 const float kPictureWidth = 19;
 const float kBarInset = 4;
@@ -143,29 +143,5 @@ StatView::Update()
 void
 StatView::DrawPiece(BView* view, BRect rect, int pieceID)
 {
-	if (view == nullptr || pieceID < 0 || pieceID >= kPieceCount)
-		return;
-	const int32 (&cells)[4][2] = kPieceDef[pieceID];
-	const rgb_color color = make_color((uint8)kColors[pieceID][0], (uint8)kColors[pieceID][1],
-		(uint8)kColors[pieceID][2], 255);
-
-	int32 minX = cells[0][0], maxX = cells[0][0], minY = cells[0][1], maxY = cells[0][1];
-	for (int i = 1; i < 4; i++) {
-		minX = std::min(minX, cells[i][0]);
-		maxX = std::max(maxX, cells[i][0]);
-		minY = std::min(minY, cells[i][1]);
-		maxY = std::max(maxY, cells[i][1]);
-	}
-	const float bw = kPitch * (maxX - minX) + 4;
-	const float bh = kPitch * (maxY - minY) + 4;
-	const int32 dx = (int32)((rect.Width() - bw) / 2);
-	const int32 dy = (int32)((rect.Height() - bh) / 2);
-	const int32 ox = (int32)(rect.left + dx - kPitch * minX);
-	const int32 oy = (int32)(rect.top + dy - kPitch * minY);
-
-	for (int i = 0; i < 4; i++) {
-		const float left = ox + kPitch * cells[i][0];
-		const float top = oy + kPitch * cells[i][1];
-		DrawBevelledBlock(view, BRect(left, top, left + 4, top + 4), color);
-	}
+	DrawPiecePicture(view, rect, pieceID, kPitch);
 }
