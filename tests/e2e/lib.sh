@@ -511,7 +511,7 @@ def changed(args):
 		if type_name == "DEL":
 			fields = [f for f in fields if f[0] != name]
 			continue
-		value = eval(expression, {"__builtins__": {}}, {"range": range})
+		value = eval(expression, {"__builtins__": {}}, {"range": range, "list": list})
 		field = [name, type_name, value if isinstance(value, list) else [value]]
 		if at:
 			fields[at[0]] = field
