@@ -885,7 +885,7 @@ PY
 #   text=yes|no     whether "GAME OVER" can be seen (no without fonts)
 #   program=<path>  the game to run (default the build tree's)
 #   scores=yes      also open Show High Scores... and close it
-#   keys=yes        also open Configure Keys... and close it with Cancel
+#   keys=yes        also open Configure Keys... (Ctrl+C) and close it with Cancel
 e2e_smoke() {
 	local debris=0 entry=yes text=yes program="$E2E_BUILD/app/pelmora" scores=no keys=no option
 	for option in "$@"; do
@@ -896,7 +896,7 @@ e2e_smoke() {
 	done
 	e2e_game_start "$program"
 	if [ "$keys" = yes ]; then
-		e2e_menu Options "Configure Keys..."
+		e2e_key ctrl+c
 		local window x y
 		window=$(e2e_window "Configure Keys...") || exit 1
 		read -r x y <<<"$(e2e_origin "$window")"
