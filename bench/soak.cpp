@@ -4,7 +4,9 @@
 // and then the secondary windows are opened and closed. Resident memory is read after game 10 and
 // after the last; the program fails when it grew by more than 1 MB or when any check failed.
 //
-//   pelmora_soak [--games N] [--thoughtful N] [--seed N]
+//   pelmora_soak [--games N] [--thoughtful N] [--seed N] [--every N]
+//
+// --every N prints resident memory, the heap and the thread count after every N games.
 #include "AutoPlayer.h"
 #include "GameView.h"
 #include "TApplication.h"
@@ -46,30 +48,51 @@ namespace {
 const int64 kGrowthLimitKB = 1024;
 const int32 kFirstReading = 10;
 const int32 kWindowRound = 100;	// every so many games the secondary windows open and close
+// A first round before the first reading: opening the secondary windows once leaves the allocator
+// holding their freed buffers for reuse, which is no growth of the kind the soak looks for.
+const int32 kFirstWindowRound = 5;
 const int32 kMaxReports = 20;
 
 struct Options {
 	int32 games = 1000;
 	int32 thoughtful = 60;
 	uint32 seed = 1;
+	int32 every = 0;
 };
+
+// A number from /proc/self/status, such as "VmRSS" (kB) or "Threads".
+int64
+status_value(const char* key)
+{
+	std::ifstream status("/proc/self/status");
+	std::string line;
+	const size_t length = strlen(key);
+	while (std::getline(status, line)) {
+		if (line.compare(0, length, key) == 0 && line.size() > length && line[length] == ':')
+			return std::atoll(line.c_str() + length + 1);
+	}
+	return -1;
+}
+
 
 int64
 resident_kb()
 {
-	std::ifstream status("/proc/self/status");
-	std::string line;
-	while (std::getline(status, line)) {
-		if (line.compare(0, 6, "VmRSS:") == 0)
-			return std::atoll(line.c_str() + 6);
-	}
-	return -1;
+	return status_value("VmRSS");
 }
 
 int64
 heap_in_use_kb()
 {
 	return (int64)(mallinfo2().uordblks / 1024);
+}
+
+
+// Freed memory the allocator keeps in its arenas rather than giving it back.
+int64
+heap_kept_kb()
+{
+	return (int64)(mallinfo2().fordblks / 1024);
 }
 
 // Real time: the virtual clock stands still while the soak runs.
@@ -106,7 +129,7 @@ public:
 	int Run();
 
 private:
-	void Fail(int32 game, const char* what);
+	void Fail(int32 game, const std::string& what);
 	bool CheckGame(int32 game, int32 startLevel, const autoplay::GameRecord& record);
 	bool CheckTable(int32 game, int32 score);
 	void EnterName(int32 game);
@@ -123,10 +146,10 @@ private:
 
 
 void
-Soak::Fail(int32 game, const char* what)
+Soak::Fail(int32 game, const std::string& what)
 {
 	if (fFailures < kMaxReports)
-		fprintf(stderr, "game %d (seed %u): %s\n", (int)game, fOptions.seed + game, what);
+		fprintf(stderr, "game %d (seed %u): %s\n", (int)game, fOptions.seed + game, what.c_str());
 	fFailures++;
 }
 
@@ -222,11 +245,12 @@ Soak::OpenAndCloseWindows(int32 game)
 		uint32 command;
 		const char* title;
 		bool hides;	// the key window hides instead of closing
+		bool enter;	// the about box has no close box; Enter dismisses it
 	};
 	const Round rounds[] = {
-		{'high', "High Scores...", false},
-		{'abot', "About Pelmora...", false},
-		{'cnfg', "Configure Keys...", true},
+		{'high', "High Scores...", false, false},
+		{'abot', "About Pelmora...", false, true},
+		{'cnfg', "Configure Keys...", true, false},
 	};
 	for (const Round& round : rounds) {
 		Main()->PostMessage(round.command);
@@ -235,15 +259,18 @@ Soak::OpenAndCloseWindows(int32 game)
 				window = shown_window(Display(), round.title);
 				return window != nullptr;
 			})) {
-			Fail(game, "a secondary window did not open");
+			Fail(game, std::string("\"") + round.title + "\" did not open");
 			continue;
 		}
-		Display()->CloseBox(window);
+		if (round.enter)
+			Display()->TypeKey(window, "\n");
+		else
+			Display()->CloseBox(window);
 		const bool gone = wait_until(Display(), [&]() {
 			return round.hides ? !Display()->IsShown(window) : !BLooper::IsValid(window);
 		});
 		if (!gone)
-			Fail(game, "a secondary window did not close");
+			Fail(game, std::string("\"") + round.title + "\" did not close");
 	}
 }
 
@@ -289,11 +316,18 @@ Soak::Run()
 			EnterName(game);
 			CheckTable(game, record.score);
 		}
-		if ((game + 1) % kWindowRound == 0)
+		if ((game + 1) % kWindowRound == 0 || game + 1 == kFirstWindowRound)
 			OpenAndCloseWindows(game);
 		if (!Display()->WaitForIdle(20000000))
 			Fail(game, "the windows did not go idle");
 
+		if (fOptions.every > 0 && (game + 1) % fOptions.every == 0) {
+			printf("after game %5d  VmRSS %6lld kB  heap in use %6lld kB  kept free %6lld kB  "
+				"threads %lld\n", (int)game + 1, (long long)resident_kb(),
+				(long long)heap_in_use_kb(), (long long)heap_kept_kb(),
+				(long long)status_value("Threads"));
+			fflush(stdout);
+		}
 		if (game + 1 == kFirstReading) {
 			rssFirst = resident_kb();
 			heapFirst = heap_in_use_kb();
@@ -362,10 +396,13 @@ main(int argc, char** argv)
 		else if (strcmp(argv[i], "--thoughtful") == 0 && hasValue
 			&& parse_count(argv[i + 1], 0, &value))
 			options.thoughtful = (int32)value;
+		else if (strcmp(argv[i], "--every") == 0 && hasValue && parse_count(argv[i + 1], 0, &value))
+			options.every = (int32)value;
 		else if (strcmp(argv[i], "--seed") == 0 && hasValue && parse_count(argv[i + 1], 0, &value))
 			options.seed = (uint32)value;
 		else {
-			fprintf(stderr, "usage: %s [--games N] [--thoughtful N] [--seed N]\n", argv[0]);
+			fprintf(stderr, "usage: %s [--games N] [--thoughtful N] [--seed N] [--every N]\n",
+				argv[0]);
 			return 2;
 		}
 		i++;
