@@ -18,21 +18,22 @@ const char* const kDefaultName = "--";
 struct KeyDefault {
 	const char* name;
 	int32 value;
+	type_code type;
 };
 
 // The defaults of the single-valued keys, as a fresh store holds them.
 const KeyDefault kDefaults[] = {
-	{"number_of_scores", 10},
-	{"left", 74},
-	{"right", 76},
-	{"fast", 75},
-	{"drop", 32},
-	{"ccw", 85},
-	{"cw", 79},
-	{"show_next", 1},
-	{"sounds_on", 1},
-	{"start_level", 1},
-	{"rows_of_debris", 0},
+	{"number_of_scores", 10, B_INT32_TYPE},
+	{"left", 74, B_INT8_TYPE},
+	{"right", 76, B_INT8_TYPE},
+	{"fast", 75, B_INT8_TYPE},
+	{"drop", 32, B_INT8_TYPE},
+	{"ccw", 85, B_INT8_TYPE},
+	{"cw", 79, B_INT8_TYPE},
+	{"show_next", 1, B_BOOL_TYPE},
+	{"sounds_on", 1, B_BOOL_TYPE},
+	{"start_level", 1, B_INT32_TYPE},
+	{"rows_of_debris", 0, B_INT32_TYPE},
 };
 
 int32
@@ -106,7 +107,20 @@ TPreferences::TPreferences(const char* filename)
 		// set, on top of what the store holds.
 		MakeEmpty();
 		what = 'pref';
+		return;
 	}
+	// A key of ours held under another type (a file written elsewhere) can be neither read nor
+	// set: the message refuses a second type under one name, so every later change of it, new key
+	// bindings included, would be lost without a word. Such a key goes; readers then use its
+	// default and the next setter stores it with its own type.
+	for (const KeyDefault& key : kDefaults) {
+		type_code type;
+		if (BMessage::GetInfo(key.name, &type) == B_OK && type != key.type)
+			BMessage::RemoveName(key.name);
+	}
+	type_code type;
+	if (BMessage::GetInfo("version", &type) == B_OK && type != B_STRING_TYPE)
+		BMessage::RemoveName("version");
 }
 
 

@@ -173,7 +173,9 @@ TEST_F(TPreferencesTest, PartialFileLoadsAsItIsAndReadersUseTheDefaults)
 
 	TPreferences prefs("Pelmora_data");
 	EXPECT_EQ(prefs.InitCheck(), B_OK);
-	EXPECT_EQ(prefs.CountNames(B_ANY_TYPE), 3);
+	// The keys it holds stay, but for the one of another type, which could never be set again.
+	EXPECT_EQ(prefs.CountNames(B_ANY_TYPE), 2);
+	EXPECT_FALSE(prefs.HasInt32("right"));
 	EXPECT_FALSE(prefs.HasBool("show_next"));
 	EXPECT_EQ(prefs.GetInt32("start_level"), 7);
 	EXPECT_EQ(prefs.GetInt8("left"), 'A');
