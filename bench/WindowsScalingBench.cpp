@@ -1,6 +1,8 @@
 // Frames against the number of windows open: the real application on the headless display with a
 // game running, then the key configuration window and a high-score window opened beside the main
-// one. The argument is the number of windows shown (1 to 3).
+// one. The argument is the number of windows shown (1 to 3). Each iteration is timed from the
+// request to the moment the window's thread published the frame, seen through the display's
+// publish hook, so the figure holds no waiting of the benchmark's own.
 #include "GameView.h"
 #include "TApplication.h"
 #include "TWindow.h"
@@ -17,11 +19,15 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +58,48 @@ shown_window(BPrivate::HeadlessDisplay* display, const char* title)
 	}
 	return nullptr;
 }
+
+// When each window last published, as its own thread saw it.
+class PublishClock {
+public:
+	explicit PublishClock(BPrivate::HeadlessDisplay* display) : fDisplay(display)
+	{
+		fDisplay->SetPublishHook([this](BWindow* window) {
+			std::lock_guard<std::mutex> lock(fLock);
+			fLast[window] = {std::chrono::steady_clock::now(), fLast[window].count + 1};
+			fChanged.notify_all();
+		});
+	}
+
+	~PublishClock() { fDisplay->SetPublishHook({}); }
+
+	int64 Count(BWindow* window)
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		return fLast[window].count;
+	}
+
+	// Waits until the window has published more than `count` frames; the time of the newest.
+	bool WaitPast(BWindow* window, int64 count, std::chrono::steady_clock::time_point* when)
+	{
+		std::unique_lock<std::mutex> lock(fLock);
+		const bool published = fChanged.wait_for(lock, std::chrono::seconds(10),
+			[&]() { return fLast[window].count > count; });
+		*when = fLast[window].when;
+		return published;
+	}
+
+private:
+	struct Entry {
+		std::chrono::steady_clock::time_point when;
+		int64 count = 0;
+	};
+
+	BPrivate::HeadlessDisplay* fDisplay;
+	std::mutex fLock;
+	std::condition_variable fChanged;
+	std::map<BWindow*, Entry> fLast;
+};
 
 struct Scene {
 	explicit Scene(int64 count)
@@ -133,8 +181,8 @@ struct Scene {
 }	// namespace
 
 
-// A shift of the falling piece, posted to the main window as its key message, until the display
-// has presented the frame. A high-score window is modal, so the key goes to the window itself
+// A shift of the falling piece, posted to the main window as its key message, until its thread
+// has published the frame. A high-score window is modal, so the key goes to the window itself
 // rather than through the display's input routing, which would refuse it.
 void
 BM_ShiftFrameWithWindowsOpen(benchmark::State& state)
@@ -144,28 +192,33 @@ BM_ShiftFrameWithWindowsOpen(benchmark::State& state)
 		state.SkipWithError("the windows did not open");
 		return;
 	}
-	BPrivate::HeadlessDisplay* display = scene.Display();
+	PublishClock clock(scene.Display());
 	bool left = true;
 	for (auto _ : state) {
-		const int32 published = display->PublishCount(scene.main);
+		const int64 count = clock.Count(scene.main);
 		BMessage key(B_KEY_DOWN);
 		key.AddString("bytes", left ? "J" : "L");
+		const auto start = std::chrono::steady_clock::now();
 		scene.main->PostMessage(&key);
-		if (!wait_until(display, [&]() { return display->PublishCount(scene.main) != published; })) {
+		std::chrono::steady_clock::time_point published;
+		if (!clock.WaitPast(scene.main, count, &published)) {
 			state.SkipWithError("no frame was published");
 			break;
 		}
+		state.SetIterationTime(std::chrono::duration<double>(published - start).count());
+		// Presented before the next one, so frames never queue up.
+		scene.Display()->WaitForIdle();
 		left = !left;
 	}
 	state.SetItemsProcessed(state.iterations());
 	state.counters["windows"] = (double)scene.windows.size();
 }
-BENCHMARK(BM_ShiftFrameWithWindowsOpen)->DenseRange(1, 3)->UseRealTime()
+BENCHMARK(BM_ShiftFrameWithWindowsOpen)->DenseRange(1, 3)->UseManualTime()
 	->Unit(benchmark::kMicrosecond);
 
 
-// Every open window invalidated whole: each redraws all its views and publishes, and the display
-// presents them all.
+// Every open window invalidated whole: each redraws all its views and publishes. Timed until the
+// last of them has published.
 void
 BM_RepaintEveryWindow(benchmark::State& state)
 {
@@ -174,30 +227,33 @@ BM_RepaintEveryWindow(benchmark::State& state)
 		state.SkipWithError("the windows did not open");
 		return;
 	}
-	BPrivate::HeadlessDisplay* display = scene.Display();
-	std::vector<int32> published(scene.windows.size());
+	PublishClock clock(scene.Display());
+	std::vector<int64> counts(scene.windows.size());
 	for (auto _ : state) {
-		for (size_t i = 0; i < scene.windows.size(); i++) {
-			BWindow* window = scene.windows[i];
-			published[i] = display->PublishCount(window);
+		for (size_t i = 0; i < scene.windows.size(); i++)
+			counts[i] = clock.Count(scene.windows[i]);
+		const auto start = std::chrono::steady_clock::now();
+		for (BWindow* window : scene.windows) {
 			BAutolock lock(window);
 			for (int32 child = 0; child < window->CountChildren(); child++)
 				window->ChildAt(child)->Invalidate();
 		}
-		const bool all = wait_until(display, [&]() {
-			for (size_t i = 0; i < scene.windows.size(); i++) {
-				if (display->PublishCount(scene.windows[i]) == published[i])
-					return false;
-			}
-			return true;
-		});
+		auto last = start;
+		bool all = true;
+		for (size_t i = 0; i < scene.windows.size() && all; i++) {
+			std::chrono::steady_clock::time_point published;
+			all = clock.WaitPast(scene.windows[i], counts[i], &published);
+			last = std::max(last, published);
+		}
 		if (!all) {
 			state.SkipWithError("a window did not publish");
 			break;
 		}
+		state.SetIterationTime(std::chrono::duration<double>(last - start).count());
+		scene.Display()->WaitForIdle();
 	}
 	state.SetItemsProcessed(state.iterations() * (int64)scene.windows.size());
 	state.counters["windows"] = (double)scene.windows.size();
 }
-BENCHMARK(BM_RepaintEveryWindow)->DenseRange(1, 3)->UseRealTime()
+BENCHMARK(BM_RepaintEveryWindow)->DenseRange(1, 3)->UseManualTime()
 	->Unit(benchmark::kMicrosecond);
