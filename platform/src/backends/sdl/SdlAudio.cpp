@@ -11,9 +11,14 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace BPrivate {
@@ -41,12 +46,40 @@ SilenceAlsa()
 	// Kept loaded: SDL uses the same library.
 }
 
+// Without a sound card, a sound server or a driver the user named, SDL's audio start-up only costs
+// time: its ALSA probe and the shut-down after it fail take some 100 ms of the program's start.
+bool
+audio_device_may_exist()
+{
+	if (getenv("SDL_AUDIODRIVER") != nullptr || getenv("PULSE_SERVER") != nullptr)
+		return true;
+	if (const char* runtime = getenv("XDG_RUNTIME_DIR")) {
+		for (const char* socket : {"/pulse/native", "/pipewire-0"}) {
+			if (access((std::string(runtime) + socket).c_str(), F_OK) == 0)
+				return true;
+		}
+	}
+	bool found = false;
+	if (DIR* cards = opendir("/dev/snd")) {
+		while (dirent* entry = readdir(cards)) {
+			if (strncmp(entry->d_name, "pcmC", 4) == 0) {
+				found = true;
+				break;
+			}
+		}
+		closedir(cards);
+	}
+	return found;
+}
+
 class SdlAudioOutput : public AudioOutput {
 public:
 	~SdlAudioOutput() override { Close(); }
 
 	status_t Open(media_raw_audio_format& format) override
 	{
+		if (!audio_device_may_exist())
+			return B_RESOURCE_UNAVAILABLE;
 		static std::once_flag sQuiet;
 		std::call_once(sQuiet, SilenceAlsa);
 		if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
