@@ -20,6 +20,8 @@ while [ -z "$names" ]; do
 	names=$(xdotool search --onlyvisible --name '^High Scores...$' 2>/dev/null | head -n 1)
 done
 e2e_focus "$names"
+# A drop pressed while the window was opening may have reached it as a space: clear the field.
+e2e_key BackSpace BackSpace BackSpace
 e2e_key p e l minus 7 space x Return
 e2e_wait_gone "$names"
 e2e_game wait-text >/dev/null || e2e_fail "no GAME OVER"

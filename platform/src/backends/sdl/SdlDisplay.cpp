@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <string>
 
 namespace BPrivate {
@@ -34,6 +35,31 @@ struct SdlDisplay::Window {
 
 
 namespace {
+
+// Xlib's default error handler ends the program. A request about a window that the server has
+// just destroyed (a raise or a focus message racing a close) is harmless: ignore it, as the game
+// never reports errors.
+int
+ignore_x11_error(void*, void*)
+{
+	return 0;
+}
+
+void
+forgive_x11_errors()
+{
+	const char* driver = SDL_GetCurrentVideoDriver();
+	if (driver == nullptr || std::strcmp(driver, "x11") != 0)
+		return;
+	void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+	if (x11 == nullptr)
+		return;
+	typedef int (*ErrorHandler)(void*, void*);
+	auto setHandler = reinterpret_cast<ErrorHandler (*)(ErrorHandler)>(dlsym(x11, "XSetErrorHandler"));
+	if (setHandler != nullptr)
+		setHandler(&ignore_x11_error);
+	dlclose(x11);
+}
 
 void
 report_no_display()
@@ -180,6 +206,7 @@ SdlDisplay::Open()
 		return false;
 	}
 	SDL_StopTextInput();
+	forgive_x11_errors();
 
 	fWakeEventType = SDL_RegisterEvents(1);
 	fSleepWindow = SDL_CreateWindow("", 0, 0, 1, 1,
