@@ -192,6 +192,7 @@ BWindow::Show()
 		bool wasHidden = fData->showLevel > 0;
 		fData->showLevel--;
 		if (wasHidden && fData->showLevel <= 0) {
+			fData->everShown = true;
 			fData->shared->shown = true;
 			fData->active = true;
 			DisplayServer::Default().ShowWindow(fData->id, true);
@@ -1147,6 +1148,10 @@ BWindow::_Publish()
 {
 	WindowData* data = fData;
 	if (data->bitmap != nullptr || data->shared == nullptr)
+		return;
+	// A window that has never been on screen keeps no second copy of its pixels (the key window
+	// lives hidden all run); its first Show draws and publishes everything.
+	if (!data->everShown)
 		return;
 	_RepaintOverlays();
 	data->dirty = false;

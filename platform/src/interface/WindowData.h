@@ -55,6 +55,7 @@ public:
 	BRect updateClip;	// while inUpdate
 
 	int32 showLevel = 1;	// built hidden
+	bool everShown = false;	// frames are published from the first Show on
 	bool active = false;
 	bool dispatching = false;
 

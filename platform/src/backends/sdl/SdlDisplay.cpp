@@ -245,7 +245,10 @@ SdlDisplay::Close()
 	if (fSleepWindow != nullptr)
 		SDL_DestroyWindow(fSleepWindow);
 	fSleepWindow = nullptr;
-	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	// The video subsystem is left to the end of the process. Quitting it puts Xlib's own error
+	// handler back and then closes SDL's second connection, which may still hold the error of a
+	// wake-up sent to a window that was closed meanwhile: that error would end the program with
+	// status 1 as it quits.
 	fWakePending = false;
 	fOpen = false;
 }
