@@ -113,6 +113,19 @@ BM_KeyToFrameRotate(benchmark::State& state)
 BENCHMARK(BM_KeyToFrameRotate)->Unit(benchmark::kMicrosecond);
 
 
+// The lower half of the grid two thirds full: 67 cells.
+void
+FillLowerHalf(GameView* game)
+{
+	for (int32 y = 10; y < 20; y++) {
+		for (int32 x = 0; x < 10; x++) {
+			if ((x + y) % 3 != 0)
+				game->SetCell(x, y, kDebris);
+		}
+	}
+}
+
+
 // Rebuilding the whole picture from a half-full grid and showing it.
 void
 BM_WellRepaintAndPresent(benchmark::State& state)
@@ -120,17 +133,42 @@ BM_WellRepaintAndPresent(benchmark::State& state)
 	Well well;
 	well.Start();
 	BAutolock lock(well.window);
-	for (int32 y = 10; y < 20; y++) {
-		for (int32 x = 0; x < 10; x++) {
-			if ((x + y) % 3 != 0)
-				well.Game()->SetCell(x, y, kDebris);
-		}
-	}
+	FillLowerHalf(well.Game());
 	for (auto _ : state)
 		well.Game()->Update(true);
 	state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_WellRepaintAndPresent)->Unit(benchmark::kMicrosecond);
+
+
+// Its two halves: the picture rebuilt off screen (cells: Arg 1, an empty grid: Arg 0), and the
+// picture copied to the window and published.
+void
+BM_WellRepaintOnly(benchmark::State& state)
+{
+	Well well;
+	well.Start();
+	BAutolock lock(well.window);
+	if (state.range(0) != 0)
+		FillLowerHalf(well.Game());
+	for (auto _ : state)
+		well.Game()->Update(false);
+	state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WellRepaintOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+
+void
+BM_WellPresentOnly(benchmark::State& state)
+{
+	Well well;
+	well.Start();
+	BAutolock lock(well.window);
+	for (auto _ : state)
+		well.Game()->Draw(BRect());
+	state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WellPresentOnly)->Unit(benchmark::kMicrosecond);
 
 
 // An upright bar completing four rows: the drop, the fade (its pauses on the virtual clock), the

@@ -4,6 +4,8 @@
 
 #include <SupportDefs.h>
 
+#include <cstring>
+
 struct pattern {
 	uint8 data[8];
 };
@@ -14,11 +16,7 @@ inline constexpr pattern B_SOLID_LOW = {{0, 0, 0, 0, 0, 0, 0, 0}};
 
 inline bool operator==(const pattern& a, const pattern& b)
 {
-	for (int i = 0; i < 8; i++) {
-		if (a.data[i] != b.data[i])
-			return false;
-	}
-	return true;
+	return std::memcmp(a.data, b.data, sizeof a.data) == 0;
 }
 
 struct rgb_color {

@@ -18,13 +18,6 @@ using BPrivate::ViewState;
 
 namespace BPrivate {
 
-static int32
-round_pixel(float value)
-{
-	return (int32)std::floor(value + 0.5f);
-}
-
-
 ViewState::ViewState(BRect frame_)
 	:
 	frame(frame_)
@@ -73,26 +66,31 @@ DrawTarget::ContextFor(const BView* view, DrawContext* context)
 	if (context->surface.pixels == nullptr)
 		return false;
 
+	// One walk up the tree: hidden views draw nothing; the rest is clipped by every parent.
+	BPoint origin(0, 0);
+	BRect visible = view->Bounds();
 	for (const BView* v = view; v != nullptr; v = v->fState->parent) {
 		if (v->fState->hideLevel > 0)
 			return false;
+		if (v != view)
+			visible = visible & v->Bounds();
+		const BPoint leftTop = v->fState->frame.LeftTop();
+		visible.OffsetBy(leftTop);
+		origin += leftTop;
 	}
-
-	BPoint origin = OriginInWindow(view);
 	context->originX = origin.x;
 	context->originY = origin.y;
 
-	BRect visible = view->_VisibleInWindow();
 	if (data->inUpdate)
 		visible = visible & data->updateClip;
 	ClipRect clip = {0, 0, context->surface.width - 1, context->surface.height - 1};
 	if (!visible.IsValid()) {
 		clip.right = clip.left - 1;
 	} else {
-		clip.left = std::max(clip.left, round_pixel(visible.left));
-		clip.top = std::max(clip.top, round_pixel(visible.top));
-		clip.right = std::min(clip.right, round_pixel(visible.right));
-		clip.bottom = std::min(clip.bottom, round_pixel(visible.bottom));
+		clip.left = std::max(clip.left, pixel_coordinate(visible.left));
+		clip.top = std::max(clip.top, pixel_coordinate(visible.top));
+		clip.right = std::min(clip.right, pixel_coordinate(visible.right));
+		clip.bottom = std::min(clip.bottom, pixel_coordinate(visible.bottom));
 	}
 	context->clip = clip;
 	return !context->IsEmpty();
@@ -122,7 +120,7 @@ DrawTarget::Drawn(const DrawContext& context, bool publishNow)
 	if (!context.onScreen || context.window == nullptr)
 		return;
 	WindowData* data = context.window->fData;
-	data->dirty = true;
+	data->NoteDrawn(context.clip.left, context.clip.top, context.clip.right, context.clip.bottom);
 	if (publishNow && !data->inUpdate)
 		context.window->_Publish();
 }
@@ -457,13 +455,12 @@ BView::Bounds() const
 BRect
 BView::_VisibleInWindow() const
 {
+	// Clipped by each parent on the way up, in the parent's own coordinates.
 	BRect visible = Bounds();
-	BPoint origin = DrawTarget::OriginInWindow(this);
-	visible.OffsetBy(origin);
-	for (const BView* v = fState->parent; v != nullptr; v = v->fState->parent) {
-		BRect frame = v->Bounds();
-		frame.OffsetBy(DrawTarget::OriginInWindow(v));
-		visible = visible & frame;
+	for (const BView* v = this; v != nullptr; v = v->fState->parent) {
+		if (v != this)
+			visible = visible & v->Bounds();
+		visible.OffsetBy(v->fState->frame.LeftTop());
 	}
 	return visible;
 }

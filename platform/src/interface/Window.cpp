@@ -672,6 +672,7 @@ BWindow::ResizeTo(float width, float height)
 	data->frame.right = data->frame.left + newWidth - 1;
 	data->frame.bottom = data->frame.top + newHeight - 1;
 	data->back.assign((size_t)newWidth * newHeight, 0xffffffff);
+	data->NoteAllDrawn();
 	data->top->_SetFrame(Bounds());
 	_Invalidate(Bounds());
 	DisplayServer::Default().SetWindowFrame(data->id, data->frame);
@@ -1124,7 +1125,8 @@ BWindow::_DrawTree(BView* view, BRect clip)
 				fill.mode = B_OP_COPY;
 				fill.pattern = B_SOLID_HIGH;
 				BPrivate::fill_rect(context.surface, context.clip, visible, fill);
-				fData->dirty = true;
+				fData->NoteDrawn(context.clip.left, context.clip.top, context.clip.right,
+					context.clip.bottom);
 			}
 			BRect update = visible.OffsetByCopy(-context.originX, -context.originY);
 			uint64 changes = fData->treeChanges;
@@ -1157,7 +1159,22 @@ BWindow::_Publish()
 	data->dirty = false;
 	{
 		std::lock_guard<std::mutex> frameLock(data->shared->frameLock);
-		data->shared->pixels = data->back;
+		std::vector<uint32>& front = data->shared->pixels;
+		if (data->shared->width != data->width || data->shared->height != data->height
+			|| front.size() != data->back.size()) {
+			front = data->back;
+		} else {
+			// The rest of the frame is as published last time.
+			const int32 left = std::max<int32>(data->dirtyLeft, 0);
+			const int32 right = std::min<int32>(data->dirtyRight, data->width - 1);
+			const int32 top = std::max<int32>(data->dirtyTop, 0);
+			const int32 bottom = std::min<int32>(data->dirtyBottom, data->height - 1);
+			for (int32 y = top; y <= bottom && left <= right; y++) {
+				const size_t first = (size_t)y * data->width + left;
+				std::copy(data->back.begin() + first, data->back.begin() + first + (right - left + 1),
+					front.begin() + first);
+			}
+		}
 		data->shared->width = data->width;
 		data->shared->height = data->height;
 		data->shared->publishCount++;

@@ -7,6 +7,7 @@
 
 #include "interface/server/DisplayServer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -46,6 +47,29 @@ public:
 	int32 width = 0;
 	int32 height = 0;
 	bool dirty = false;	// drawn into since the last publish
+	// The part drawn into since the last publish, in window pixels, edges included; a publish
+	// copies only that much of the frame.
+	int32 dirtyLeft = 0;
+	int32 dirtyTop = 0;
+	int32 dirtyRight = -1;
+	int32 dirtyBottom = -1;
+
+	void NoteDrawn(int32 left, int32 top, int32 right, int32 bottom)
+	{
+		if (!dirty) {
+			dirtyLeft = left;
+			dirtyTop = top;
+			dirtyRight = right;
+			dirtyBottom = bottom;
+		} else {
+			dirtyLeft = std::min(dirtyLeft, left);
+			dirtyTop = std::min(dirtyTop, top);
+			dirtyRight = std::max(dirtyRight, right);
+			dirtyBottom = std::max(dirtyBottom, bottom);
+		}
+		dirty = true;
+	}
+	void NoteAllDrawn() { NoteDrawn(0, 0, width - 1, height - 1); }
 
 	// The update: what must be redrawn at the end of the current message.
 	BRect invalid;	// window coordinates; invalid rectangle when nothing is

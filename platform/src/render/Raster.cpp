@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace BPrivate {
@@ -17,14 +18,6 @@ bool
 is_finite(float v)
 {
 	return std::isfinite(v);
-}
-
-// The pixel a coordinate names: nearest whole pixel, halves up.
-int32
-round_coordinate(float v)
-{
-	v = std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
-	return (int32)std::floor(v + 0.5f);
 }
 
 // The clip rectangle limited to the surface; false when nothing can be drawn.
@@ -102,17 +95,81 @@ plot(const Surface& s, int32 x, int32 y, rgb_color high, const DrawState& state)
 	}
 }
 
-// A horizontal run of one solid colour, the common case for fills.
+// Sixteen bytes a store: the compiler leaves a plain fill loop of unknown length scalar.
 void
-fill_span(const Surface& s, int32 y, int32 left, int32 right, rgb_color high, const DrawState& state)
+fill_words(uint32* p, int32 count, uint32 word)
 {
-	if (is_solid_high(state.pattern) && (state.mode == B_OP_COPY || state.mode == B_OP_OVER)) {
-		uint32 word = apply_mode(0, high, B_OP_COPY);
-		std::fill(pixel_at(s, left, y), pixel_at(s, right, y) + 1, word);
-		return;
+	typedef uint32 Quad __attribute__((vector_size(16)));
+	const Quad quad = {word, word, word, word};
+	int32 i = 0;
+	for (; i + 4 <= count; i += 4)
+		std::memcpy(p + i, &quad, sizeof quad);
+	for (; i < count; i++)
+		p[i] = word;
+}
+
+template<drawing_mode Mode>
+inline void
+mode_run(uint32* p, ptrdiff_t step, int32 count, rgb_color color)
+{
+	for (int32 i = 0; i < count; i++, p += step)
+		*p = apply_mode(*p, color, Mode);
+}
+
+// Whether `solid_run` can draw for this state: a solid pattern in a mode that treats every
+// pixel alike.
+bool
+has_solid_run(const DrawState& state)
+{
+	if (!is_solid_high(state.pattern))
+		return false;
+	switch (state.mode) {
+		case B_OP_COPY:
+		case B_OP_OVER:
+		case B_OP_ADD:
+		case B_OP_SUBTRACT:
+		case B_OP_BLEND:
+		case B_OP_MIN:
+		case B_OP_MAX:
+			return true;
+		default:
+			return false;
 	}
-	for (int32 x = left; x <= right; x++)
-		plot(s, x, y, high, state);
+}
+
+// `count` pixels `step` words apart from `first`, in the solid high colour: what plot does for
+// each of them, without looking at the pattern again. Only where has_solid_run says so.
+void
+solid_run(uint32* first, ptrdiff_t step, int32 count, rgb_color high, drawing_mode mode)
+{
+	switch (mode) {
+		case B_OP_ADD:
+			mode_run<B_OP_ADD>(first, step, count, high);
+			return;
+		case B_OP_SUBTRACT:
+			mode_run<B_OP_SUBTRACT>(first, step, count, high);
+			return;
+		case B_OP_BLEND:
+			mode_run<B_OP_BLEND>(first, step, count, high);
+			return;
+		case B_OP_MIN:
+			mode_run<B_OP_MIN>(first, step, count, high);
+			return;
+		case B_OP_MAX:
+			mode_run<B_OP_MAX>(first, step, count, high);
+			return;
+		default:
+		{
+			const uint32 word = apply_mode(0, high, B_OP_COPY);
+			if (step == 1)
+				fill_words(first, count, word);
+			else {
+				for (int32 i = 0; i < count; i++, first += step)
+					*first = word;
+			}
+			return;
+		}
+	}
 }
 
 void
@@ -123,15 +180,17 @@ fill_box(const Surface& s, const ClipRect& c, int32 l, int32 t, int32 r, int32 b
 	t = std::max(t, c.top);
 	r = std::min(r, c.right);
 	b = std::min(b, c.bottom);
-	for (int32 y = t; y <= b; y++)
-		if (l <= r)
-			fill_span(s, y, l, r, high, state);
-}
-
-inline uint8
-clamp_component(int32 v)
-{
-	return (uint8)std::clamp(v, 0, 255);
+	if (l > r)
+		return;
+	const bool solid = has_solid_run(state);
+	for (int32 y = t; y <= b; y++) {
+		if (solid)
+			solid_run(pixel_at(s, l, y), 1, r - l + 1, high, state.mode);
+		else {
+			for (int32 x = l; x <= r; x++)
+				plot(s, x, y, high, state);
+		}
+	}
 }
 
 // One-pixel line: for each step along the major axis the minor coordinate is the nearest pixel
@@ -170,6 +229,20 @@ thin_line(const Surface& s, const ClipRect& c, int32 x0, int32 y0, int32 x1, int
 	} else {
 		first = std::max(first, majorStart - clipHigh);
 		last = std::min(last, majorStart - clipLow);
+	}
+	if (minorLength == 0 && first <= last) {
+		// Level and upright lines, the bevels of every block: one run.
+		int64 x = xMajor ? majorStart + majorStep * first : minorStart;
+		int64 y = xMajor ? minorStart : majorStart + majorStep * first;
+		bool inside = xMajor ? (y >= c.top && y <= c.bottom) : (x >= c.left && x <= c.right);
+		if (!inside)
+			return;
+		ptrdiff_t step = majorStep * (xMajor ? 1 : (ptrdiff_t)s.stride);
+		if (has_solid_run(state)) {
+			solid_run(pixel_at(s, (int32)x, (int32)y), step, (int32)(last - first + 1), color,
+				state.mode);
+			return;
+		}
 	}
 	for (int64 i = first; i <= last; i++) {
 		int64 offset = length == 0 ? 0 : (2 * i * minorLength + length) / (2 * length);
@@ -235,51 +308,6 @@ default_draw_state()
 	return state;
 }
 
-uint32
-apply_mode(uint32 destination, rgb_color color, drawing_mode mode)
-{
-	int32 dr = (destination >> 16) & 0xff;
-	int32 dg = (destination >> 8) & 0xff;
-	int32 db = destination & 0xff;
-	int32 r = color.red;
-	int32 g = color.green;
-	int32 b = color.blue;
-	switch (mode) {
-		case B_OP_ADD:
-			r += dr; g += dg; b += db;
-			break;
-		case B_OP_SUBTRACT:
-			r = dr - r; g = dg - g; b = db - b;
-			break;
-		case B_OP_BLEND:
-			r = (dr + r) / 2; g = (dg + g) / 2; b = (db + b) / 2;
-			break;
-		case B_OP_MIN:
-			r = std::min(dr, r); g = std::min(dg, g); b = std::min(db, b);
-			break;
-		case B_OP_MAX:
-			r = std::max(dr, r); g = std::max(dg, g); b = std::max(db, b);
-			break;
-		case B_OP_INVERT:
-			r = 255 - dr; g = 255 - dg; b = 255 - db;
-			break;
-		case B_OP_ALPHA:
-			// The colour's own alpha says how much of it covers what is there.
-			r = dr + (r - dr) * color.alpha / 255;
-			g = dg + (g - dg) * color.alpha / 255;
-			b = db + (b - db) * color.alpha / 255;
-			break;
-		case B_OP_COPY:
-		case B_OP_OVER:
-		case B_OP_ERASE:
-		case B_OP_SELECT:
-		default:
-			break;
-	}
-	return 0xff000000u | (uint32)clamp_component(r) << 16 | (uint32)clamp_component(g) << 8
-		| clamp_component(b);
-}
-
 void
 fill_rect(const Surface& s, const ClipRect& clip, BRect r, const DrawState& state)
 {
@@ -288,10 +316,10 @@ fill_rect(const Surface& s, const ClipRect& clip, BRect r, const DrawState& stat
 		return;
 	if (!is_finite(r.left) || !is_finite(r.top) || !is_finite(r.right) || !is_finite(r.bottom))
 		return;
-	int32 l = round_coordinate(r.left);
-	int32 t = round_coordinate(r.top);
-	int32 rr = round_coordinate(r.right);
-	int32 b = round_coordinate(r.bottom);
+	int32 l = pixel_coordinate(r.left);
+	int32 t = pixel_coordinate(r.top);
+	int32 rr = pixel_coordinate(r.right);
+	int32 b = pixel_coordinate(r.bottom);
 	if (rr < l || b < t)
 		return;
 	fill_box(s, c, l, t, rr, b, state.high, state);
@@ -306,10 +334,10 @@ stroke_rect(const Surface& s, const ClipRect& clip, BRect r, const DrawState& st
 	if (!is_finite(r.left) || !is_finite(r.top) || !is_finite(r.right) || !is_finite(r.bottom)
 		|| !is_finite(state.penSize))
 		return;
-	int32 l = round_coordinate(r.left);
-	int32 t = round_coordinate(r.top);
-	int32 rr = round_coordinate(r.right);
-	int32 b = round_coordinate(r.bottom);
+	int32 l = pixel_coordinate(r.left);
+	int32 t = pixel_coordinate(r.top);
+	int32 rr = pixel_coordinate(r.right);
+	int32 b = pixel_coordinate(r.bottom);
 	if (rr < l || b < t)
 		return;
 
@@ -318,7 +346,7 @@ stroke_rect(const Surface& s, const ClipRect& clip, BRect r, const DrawState& st
 	int32 inner = 0;
 	int32 outer = 0;
 	if (state.penSize > 1) {
-		int32 width = std::min(round_coordinate(state.penSize), 1 << 20);
+		int32 width = std::min(pixel_coordinate(state.penSize), 1 << 20);
 		outer = width / 2;
 		inner = width - 1 - outer;
 	}
@@ -349,8 +377,8 @@ stroke_line(const Surface& s, const ClipRect& clip, BPoint a, BPoint b, const Dr
 		thick_line(s, c, a, b, color, state);
 		return;
 	}
-	thin_line(s, c, round_coordinate(a.x), round_coordinate(a.y), round_coordinate(b.x),
-		round_coordinate(b.y), color, state);
+	thin_line(s, c, pixel_coordinate(a.x), pixel_coordinate(a.y), pixel_coordinate(b.x),
+		pixel_coordinate(b.y), color, state);
 }
 
 void
@@ -367,12 +395,12 @@ draw_surface(const Surface& dst, const ClipRect& clip, const Surface& src, BRect
 		if (!is_finite(v))
 			return;
 	}
-	int64 sl = round_coordinate(source.left), st = round_coordinate(source.top);
-	int64 sw = (int64)round_coordinate(source.right) - sl + 1;
-	int64 sh = (int64)round_coordinate(source.bottom) - st + 1;
-	int64 dl = round_coordinate(destination.left), dt = round_coordinate(destination.top);
-	int64 dw = (int64)round_coordinate(destination.right) - dl + 1;
-	int64 dh = (int64)round_coordinate(destination.bottom) - dt + 1;
+	int64 sl = pixel_coordinate(source.left), st = pixel_coordinate(source.top);
+	int64 sw = (int64)pixel_coordinate(source.right) - sl + 1;
+	int64 sh = (int64)pixel_coordinate(source.bottom) - st + 1;
+	int64 dl = pixel_coordinate(destination.left), dt = pixel_coordinate(destination.top);
+	int64 dw = (int64)pixel_coordinate(destination.right) - dl + 1;
+	int64 dh = (int64)pixel_coordinate(destination.bottom) - dt + 1;
 	if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
 		return;
 

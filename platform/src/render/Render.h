@@ -9,6 +9,8 @@
 #include <Rect.h>
 #include <SupportDefs.h>
 
+#include <algorithm>
+
 namespace BPrivate {
 
 // A 32-bit drawing surface: B_RGB32 words 0xAARRGGBB (bytes B, G, R, A in memory), row after row.
@@ -52,10 +54,6 @@ void stroke_line(const Surface& s, const ClipRect& clip, BPoint a, BPoint b, con
 // component with the source pixel as the colour.
 void draw_surface(const Surface& dst, const ClipRect& clip, const Surface& src, BRect source,
 	BRect destination, drawing_mode mode);
-// One pixel through a drawing mode: copy, over (= copy for a solid colour), add (per component, at
-// most 255), subtract (at least 0), blend (average, (a + b) / 2 truncated), min, max, invert;
-// alpha is ignored and the result's alpha is 255.
-uint32 apply_mode(uint32 destination, rgb_color color, drawing_mode mode);
 
 // The pixel word of a colour, and back.
 inline uint32 pixel_for_color(rgb_color c)
@@ -67,6 +65,77 @@ inline rgb_color color_for_pixel(uint32 p)
 {
 	rgb_color c = {(uint8)(p >> 16), (uint8)(p >> 8), (uint8)p, (uint8)(p >> 24)};
 	return c;
+}
+
+inline uint8
+clamp_component(int32 v)
+{
+	return (uint8)std::clamp(v, 0, 255);
+}
+
+// One pixel through a drawing mode: copy, over (= copy for a solid colour), add (per component, at
+// most 255), subtract (at least 0), blend (average, (a + b) / 2 truncated), min, max, invert,
+// alpha (the colour's alpha covers what is there); the result's alpha is 255. Inline, so that
+// loops over one mode lose the switch.
+inline uint32
+apply_mode(uint32 destination, rgb_color color, drawing_mode mode)
+{
+	int32 dr = (destination >> 16) & 0xff;
+	int32 dg = (destination >> 8) & 0xff;
+	int32 db = destination & 0xff;
+	int32 r = color.red;
+	int32 g = color.green;
+	int32 b = color.blue;
+	switch (mode) {
+		case B_OP_ADD:
+			r += dr; g += dg; b += db;
+			break;
+		case B_OP_SUBTRACT:
+			r = dr - r; g = dg - g; b = db - b;
+			break;
+		case B_OP_BLEND:
+			r = (dr + r) / 2; g = (dg + g) / 2; b = (db + b) / 2;
+			break;
+		case B_OP_MIN:
+			r = std::min(dr, r); g = std::min(dg, g); b = std::min(db, b);
+			break;
+		case B_OP_MAX:
+			r = std::max(dr, r); g = std::max(dg, g); b = std::max(db, b);
+			break;
+		case B_OP_INVERT:
+			r = 255 - dr; g = 255 - dg; b = 255 - db;
+			break;
+		case B_OP_ALPHA:
+			// The colour's own alpha says how much of it covers what is there.
+			r = dr + (r - dr) * color.alpha / 255;
+			g = dg + (g - dg) * color.alpha / 255;
+			b = db + (b - db) * color.alpha / 255;
+			break;
+		case B_OP_COPY:
+		case B_OP_OVER:
+		case B_OP_ERASE:
+		case B_OP_SELECT:
+		default:
+			break;
+	}
+	return 0xff000000u | (uint32)clamp_component(r) << 16 | (uint32)clamp_component(g) << 8
+		| clamp_component(b);
+}
+
+// The pixel a coordinate names: the nearest whole pixel, halves up. Coordinates far outside any
+// surface (and NaN) are held at 2^28 either way, so that sums of two stay in int32. Done by hand:
+// std::floor is a library call on the baseline x86-64 and this runs for every drawing call.
+inline int32
+pixel_coordinate(float v)
+{
+	constexpr float kLimit = 1 << 28;
+	if (!(v > -kLimit))
+		v = -kLimit;
+	else if (v > kLimit)
+		v = kLimit;
+	v += 0.5f;
+	const int32 truncated = (int32)v;
+	return truncated - ((float)truncated > v ? 1 : 0);
 }
 
 // Default drawing state of a new view: black on white, copy, one-pixel pen, solid high.

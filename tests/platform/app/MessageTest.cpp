@@ -342,8 +342,9 @@ TEST(MessageTest, LyingSizesAndCountsAreRefused)
 		const char* version;
 		// Nothing inconsistent is ever visible: at most the fields before the damage.
 		EXPECT_NE(message.FindString("version", &version), B_OK);
-		if (message.FindInt32("start_level", &level) == B_OK)
+		if (message.FindInt32("start_level", &level) == B_OK) {
 			EXPECT_EQ(level, 1);
+		}
 		BMemoryIO stream(bytes.data(), bytes.size());
 		BMessage fromStream;
 		EXPECT_NE(fromStream.Unflatten(&stream), B_OK);

@@ -810,3 +810,52 @@ TEST(WindowTest, ResizingTheWindowResizesItsFrameAndTheViewsThatFollow)
 	window->Lock();
 	window->Quit();
 }
+
+
+// A publish copies only what was drawn since the last one; the frame must still be whole: what
+// was drawn before stays, and every part drawn between two publishes arrives.
+TEST(WindowTest, EachFrameHoldsEverythingDrawnSoFar)
+{
+	TestApp app;
+	BWindow* window = new BWindow(BRect(0, 0, 59, 29), "parts", B_TITLED_WINDOW, 0);
+	RecordingView* left = new RecordingView(BRect(0, 0, 19, 29), "left", kRed);
+	RecordingView* middle = new RecordingView(BRect(20, 0, 39, 29), "middle", kGreen);
+	RecordingView* right = new RecordingView(BRect(40, 0, 59, 29), "right", kBlue);
+	window->AddChild(left);
+	window->AddChild(middle);
+	window->AddChild(right);
+	window->Show();
+	ASSERT_TRUE(app.WaitForIdle());
+	BPrivate::HeadlessDisplay* display = app.Display();
+
+	auto paint = [](BView* view, rgb_color color) {
+		view->SetHighColor(color);
+		view->FillRect(view->Bounds());
+	};
+	auto columns = [&]() {
+		return std::vector<uint32>{display->PixelAt(window, 10, 15).red,
+			display->PixelAt(window, 30, 15).green, display->PixelAt(window, 50, 15).blue,
+			display->PixelAt(window, 59, 29).blue};
+	};
+	ASSERT_EQ(columns(), (std::vector<uint32>{255, 255, 255, 255}));
+
+	window->Lock();
+	paint(middle, {0, 100, 0, 255});
+	middle->Sync();
+	EXPECT_EQ(columns(), (std::vector<uint32>{255, 100, 255, 255}));
+
+	// Two views apart, one publish: both arrive, the one between keeps its last colour.
+	paint(left, {50, 0, 0, 255});
+	paint(right, {0, 0, 70, 255});
+	right->Sync();
+	EXPECT_EQ(columns(), (std::vector<uint32>{50, 100, 70, 70}));
+
+	// Another size and back again before anything is published: the frame is drawn anew.
+	window->ResizeTo(29, 29);
+	window->ResizeTo(59, 29);
+	window->Unlock();
+	ASSERT_TRUE(app.WaitForIdle());
+	EXPECT_EQ(columns(), (std::vector<uint32>{255, 255, 255, 255}));
+	window->Lock();
+	window->Quit();
+}

@@ -265,6 +265,48 @@ TEST(ThinLineTest, EachPixelIsDrawnOnceInArithmeticModes)
 	EXPECT_EQ(10u, s.Marked().size());
 }
 
+TEST(ThinLineTest, LevelAndUprightLinesGoThroughEachMode)
+{
+	const uint32 background = rgb(100, 150, 200);
+	const rgb_color color = make_color(120, 30, 60);
+	const ClipRect clip = {2, 1, 9, 8};
+	for (drawing_mode mode : {B_OP_COPY, B_OP_OVER, B_OP_ADD, B_OP_SUBTRACT, B_OP_BLEND, B_OP_MIN,
+			B_OP_MAX}) {
+		SCOPED_TRACE(mode);
+		const uint32 expected = mode == B_OP_OVER ? rgb(120, 30, 60)
+			: apply_mode(background, color, mode);
+		TestSurface s(12, 12, background);
+		// Drawn from the far end, reaching out of the clip at both ends.
+		stroke_line(s.Get(), clip, BPoint(11, 3), BPoint(-5, 3), state_with(color, mode), color);
+		stroke_line(s.Get(), clip, BPoint(6, 20), BPoint(6, -3), state_with(color, mode), color);
+		// Level and upright lines outside the clip across their length draw nothing.
+		stroke_line(s.Get(), clip, BPoint(0, 10), BPoint(11, 10), state_with(color, mode), color);
+		stroke_line(s.Get(), clip, BPoint(0, 0), BPoint(0, 11), state_with(color, mode), color);
+
+		PixelSet drawn;
+		for (int32 x = 2; x <= 9; x++)
+			drawn.insert({x, 3});
+		for (int32 y = 1; y <= 8; y++)
+			drawn.insert({6, y});
+		EXPECT_EQ(drawn, s.Marked(background)) << s.Picture(background);
+		for (const auto& [x, y] : drawn) {
+			// The crossing is drawn twice, once by each line.
+			uint32 want = x == 6 && y == 3
+				? (mode == B_OP_OVER ? expected : apply_mode(expected, color, mode)) : expected;
+			EXPECT_EQ(want, s.At(x, y)) << x << "," << y;
+		}
+	}
+
+	// A pattern alternates the high and the low colour along the line.
+	TestSurface s(8, 1, rgb(10, 10, 10));
+	DrawState mixed = state_with(make_color(5, 5, 5), B_OP_ADD);
+	mixed.low = make_color(1, 1, 1);
+	mixed.pattern = B_MIXED_COLORS;
+	stroke_line(s.Get(), s.All(), BPoint(0, 0), BPoint(7, 0), mixed, make_color(5, 5, 5));
+	for (int32 x = 0; x < 8; x++)
+		EXPECT_EQ(x % 2 == 0 ? rgb(15, 15, 15) : rgb(11, 11, 11), s.At(x, 0)) << x;
+}
+
 TEST(ThinLineTest, ClipsWithoutWalkingTheWholeLine)
 {
 	TestSurface s(10, 10);
