@@ -1169,10 +1169,16 @@ BWindow::_Publish()
 			const int32 right = std::min<int32>(data->dirtyRight, data->width - 1);
 			const int32 top = std::max<int32>(data->dirtyTop, 0);
 			const int32 bottom = std::min<int32>(data->dirtyBottom, data->height - 1);
+			// Whole rows go in one copy.
+			const bool wholeRows = left == 0 && right == data->width - 1;
 			for (int32 y = top; y <= bottom && left <= right; y++) {
 				const size_t first = (size_t)y * data->width + left;
-				std::copy(data->back.begin() + first, data->back.begin() + first + (right - left + 1),
+				const size_t count = wholeRows ? (size_t)(bottom - top + 1) * data->width
+					: (size_t)(right - left + 1);
+				std::copy(data->back.begin() + first, data->back.begin() + first + count,
 					front.begin() + first);
+				if (wholeRows)
+					break;
 			}
 		}
 		data->shared->width = data->width;
