@@ -120,8 +120,12 @@ e2e_origin() {	# e2e_origin <window>: the content's top left on the screen
 	echo "$x $y"
 }
 
+# SDL drops a click that comes within 10 ms of its window taking the focus: that is the click
+# that focused it, which a window without B_WILL_ACCEPT_FIRST_CLICK does not get either. A script
+# clicks faster than a hand after focusing, so it waits a little, as a hand would.
 e2e_focus() {
 	timeout "$E2E_TIMEOUT" xdotool windowfocus --sync "$1" || e2e_fail "cannot focus window $1"
+	sleep 0.05
 }
 
 e2e_key() {
@@ -356,9 +360,9 @@ e2e_menu() {	# e2e_menu <Play|Options> <item label>
 		*) e2e_fail "no item $2 in the menu $1" ;;
 	esac
 	item=$((E2E_GAME_Y + E2E_MENU + item))
-	# The open menu lies over the well, which is black where it does not. After a modal window
-	# has closed, the first click on the menu bar is at times lost; the title is clicked again
-	# only when no menu came in two seconds.
+	# The open menu lies over the well, which is black where it does not. Should the click on
+	# the title still be taken for a focusing one (see e2e_focus), it is clicked again when no
+	# menu came in two seconds.
 	local tries
 	for tries in 1 2 3; do
 		e2e_hold_click "$((E2E_GAME_X + x))" "$((E2E_GAME_Y + E2E_MENU / 2))"
