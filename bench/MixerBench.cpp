@@ -4,7 +4,7 @@
 #include <Sound.h>
 #include <SoundPlayer.h>
 
-#include "../platform/src/audio/Mixer.h"
+#include "audio/Mixer.h"
 
 #include <benchmark/benchmark.h>
 

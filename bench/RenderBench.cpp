@@ -1,6 +1,5 @@
 // The rasteriser's and the font engine's hot paths at the sizes the game uses.
-// The rasteriser is private to the platform library, so its header is reached by path.
-#include "../platform/src/render/Render.h"
+#include "render/Render.h"
 
 #include <benchmark/benchmark.h>
 

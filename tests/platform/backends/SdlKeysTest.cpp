@@ -1,4 +1,4 @@
-#include "../../../platform/src/backends/sdl/SdlKeys.h"
+#include "backends/sdl/SdlKeys.h"
 
 #include <gtest/gtest.h>
 

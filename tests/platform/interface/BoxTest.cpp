@@ -1,10 +1,7 @@
 // BBox: the etched border, the plain and the missing border, the label in the top edge, children.
-#include <Box.h>
-#include <HeadlessDisplay.h>
-#include <View.h>
-#include <Window.h>
+#include "PanelTest.h"
 
-#include <TestApp.h>
+#include <Box.h>
 
 #include <gtest/gtest.h>
 
@@ -13,46 +10,22 @@
 
 namespace {
 
-const rgb_color kPanel = {216, 216, 216, 255};
-
 int
 Brightness(rgb_color c)
 {
 	return c.red + c.green + c.blue;
 }
 
-class BoxTest : public testing::Test {
+class BoxTest : public PanelTest {
 protected:
 	void SetUp() override
 	{
-		fWindow = new BWindow(BRect(100, 100, 299, 199), "Box", B_TITLED_WINDOW, 0);
-		fBackground = new BView(fWindow->Bounds(), "bg", B_FOLLOW_ALL, B_WILL_DRAW);
-		fBackground->SetViewColor(kPanel);
-		fWindow->AddChild(fBackground);
+		MakePanel(new BWindow(BRect(100, 100, 299, 199), "Box", B_TITLED_WINDOW, 0));
 		// The box of a labelled value: (0, 22, 95, 40) inside a view at (10, 10).
 		fBox = new BBox(BRect(10, 32, 105, 50), "box");
 		fBackground->AddChild(fBox);
 	}
 
-	void Show()
-	{
-		fWindow->Show();
-		ASSERT_TRUE(fApp.WaitForIdle());
-	}
-
-	void Locked(const std::function<void()>& work)
-	{
-		ASSERT_TRUE(fWindow->Lock());
-		work();
-		fWindow->Unlock();
-		ASSERT_TRUE(fApp.WaitForIdle());
-	}
-
-	rgb_color Pixel(int32 x, int32 y) { return fApp.Display()->PixelAt(fWindow, x, y); }
-
-	TestApp fApp;
-	BWindow* fWindow = nullptr;
-	BView* fBackground = nullptr;
 	BBox* fBox = nullptr;
 };
 

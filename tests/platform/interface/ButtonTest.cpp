@@ -1,12 +1,9 @@
 // BButton: clicks, Enter on the default button, space on the focused one, the disabled state, the
 // preferred size and the looks.
-#include <Button.h>
-#include <HeadlessDisplay.h>
-#include <Message.h>
-#include <View.h>
-#include <Window.h>
+#include "PanelTest.h"
 
-#include <TestApp.h>
+#include <Button.h>
+#include <Message.h>
 
 #include <gtest/gtest.h>
 
@@ -89,36 +86,19 @@ Brightness(rgb_color c)
 	return c.red + c.green + c.blue;
 }
 
-class ButtonTest : public testing::Test {
+class ButtonTest : public PanelTest {
 protected:
 	void SetUp() override
 	{
-		fWindow = new RecordingWindow();
-		fBackground = new BView(fWindow->Bounds(), "bg", B_FOLLOW_ALL, B_WILL_DRAW);
-		fBackground->SetViewColor(216, 216, 216);
-		fWindow->AddChild(fBackground);
+		fRecorder = new RecordingWindow();
+		MakePanel(fRecorder);
 		fButton = new BButton(BRect(20, 20, 100, 44), "button", "Save", new BMessage(kPressed));
 		fBackground->AddChild(fButton);
 		fKeys = new KeyView(BRect(120, 20, 180, 44));
 		fBackground->AddChild(fKeys);
 	}
 
-	void Show()
-	{
-		fWindow->Show();
-		ASSERT_TRUE(fApp.WaitForIdle());
-	}
-
-	void Locked(const std::function<void()>& work)
-	{
-		ASSERT_TRUE(fWindow->Lock());
-		work();
-		fWindow->Unlock();
-		ASSERT_TRUE(fApp.WaitForIdle());
-	}
-
 	BPoint Centre() const { return BPoint(60, 32); }
-	rgb_color Pixel(int32 x, int32 y) { return fApp.Display()->PixelAt(fWindow, x, y); }
 
 	// The darkest pixel of the button's face, where the label is.
 	int DarkestInLabel()
@@ -131,9 +111,7 @@ protected:
 		return darkest;
 	}
 
-	TestApp fApp;
-	RecordingWindow* fWindow = nullptr;
-	BView* fBackground = nullptr;
+	RecordingWindow* fRecorder = nullptr;	// the window, with the messages it was sent
 	BButton* fButton = nullptr;
 	KeyView* fKeys = nullptr;
 };
@@ -146,12 +124,12 @@ TEST_F(ButtonTest, AClickInvokesOnRelease)
 	Show();
 	fApp.Display()->MouseDown(fWindow, Centre());
 	ASSERT_TRUE(fApp.WaitForIdle());
-	EXPECT_EQ(fWindow->Count(kPressed), 0);
+	EXPECT_EQ(fRecorder->Count(kPressed), 0);
 
 	fApp.Display()->MouseUp(fWindow, Centre());
 	ASSERT_TRUE(fApp.WaitForIdle());
-	EXPECT_EQ(fWindow->Count(kPressed), 1);
-	EXPECT_TRUE(fWindow->HadWhen());
+	EXPECT_EQ(fRecorder->Count(kPressed), 1);
+	EXPECT_TRUE(fRecorder->HadWhen());
 }
 
 
@@ -170,7 +148,7 @@ TEST_F(ButtonTest, LookSinksWhilePressedInsideAndReleasingOutsideDoesNothing)
 
 	fApp.Display()->MouseUp(fWindow, BPoint(150, 90));
 	ASSERT_TRUE(fApp.WaitForIdle());
-	EXPECT_EQ(fWindow->Count(kPressed), 0);
+	EXPECT_EQ(fRecorder->Count(kPressed), 0);
 	EXPECT_EQ(Pixel(60, 24), up);
 }
 
@@ -186,14 +164,14 @@ TEST_F(ButtonTest, EnterGoesToTheDefaultButtonBeforeTheFocusView)
 
 	fApp.Display()->TypeKey(fWindow, "\n");
 	ASSERT_TRUE(fApp.WaitForIdle());
-	EXPECT_EQ(fWindow->Count(kPressed), 1);
+	EXPECT_EQ(fRecorder->Count(kPressed), 1);
 	EXPECT_EQ(fKeys->Keys(), "");
 
 	// Other keys still reach the focus view.
 	fApp.Display()->TypeKey(fWindow, "x");
 	ASSERT_TRUE(fApp.WaitForIdle());
 	EXPECT_EQ(fKeys->Keys(), "x");
-	EXPECT_EQ(fWindow->Count(kPressed), 1);
+	EXPECT_EQ(fRecorder->Count(kPressed), 1);
 }
 
 
@@ -215,7 +193,7 @@ TEST_F(ButtonTest, ADisabledButtonDoesNothingAndLooksGrey)
 	// Enter passes over a disabled default button to the focus view.
 	fApp.Display()->TypeKey(fWindow, "\n");
 	ASSERT_TRUE(fApp.WaitForIdle());
-	EXPECT_EQ(fWindow->Count(kPressed), 0);
+	EXPECT_EQ(fRecorder->Count(kPressed), 0);
 	EXPECT_EQ(fKeys->Keys(), "\n");
 }
 
@@ -239,7 +217,7 @@ TEST_F(ButtonTest, SpaceInvokesTheFocusedButtonAndShowsTheFocus)
 
 	fApp.Display()->TypeKey(fWindow, " ");
 	ASSERT_TRUE(fApp.WaitForIdle());
-	EXPECT_EQ(fWindow->Count(kPressed), 1);
+	EXPECT_EQ(fRecorder->Count(kPressed), 1);
 
 	// Moving the focus away takes the mark with it.
 	Locked([&] { fKeys->MakeFocus(true); });
@@ -352,6 +330,6 @@ TEST_F(ButtonTest, TabMovesTheFocusAcrossNavigableButtons)
 	}
 	fApp.Display()->TypeKey(fWindow, " ");
 	ASSERT_TRUE(fApp.WaitForIdle());
-	EXPECT_EQ(fWindow->Count(kPressed), 1);
-	EXPECT_EQ(fWindow->Count(kOther), 0);
+	EXPECT_EQ(fRecorder->Count(kPressed), 1);
+	EXPECT_EQ(fRecorder->Count(kOther), 0);
 }

@@ -1,10 +1,7 @@
 // BStringView: where the text lands for each alignment, and that an unchanged text is not redrawn.
-#include <HeadlessDisplay.h>
-#include <StringView.h>
-#include <View.h>
-#include <Window.h>
+#include "PanelTest.h"
 
-#include <TestApp.h>
+#include <StringView.h>
 
 #include <gtest/gtest.h>
 
@@ -31,61 +28,22 @@ private:
 	std::atomic<int32> fDraws{0};
 };
 
-// The columns and rows that hold text ink (dark pixels) inside a rectangle of the window.
-struct Ink {
-	int32 left = INT32_MAX;
-	int32 right = -1;
-	int32 top = INT32_MAX;
-	int32 bottom = -1;
-	bool Found() const { return right >= 0; }
-};
-
-class StringViewTest : public testing::Test {
+class StringViewTest : public PanelTest {
 protected:
 	void SetUp() override
 	{
-		fWindow = new BWindow(BRect(100, 100, 299, 159), "Text", B_TITLED_WINDOW, 0);
-		fBackground = new BView(fWindow->Bounds(), "bg", B_FOLLOW_ALL, B_WILL_DRAW);
-		fBackground->SetViewColor(216, 216, 216);
-		fWindow->AddChild(fBackground);
+		MakePanel(new BWindow(BRect(100, 100, 299, 159), "Text", B_TITLED_WINDOW, 0));
 		fView = new CountingStringView(BRect(10, 10, 189, 31), "Rows:");
 		fBackground->AddChild(fView);
 	}
 
-	void Show()
-	{
-		fWindow->Show();
-		ASSERT_TRUE(fApp.WaitForIdle());
-	}
-
-	void Locked(const std::function<void()>& work)
-	{
-		ASSERT_TRUE(fWindow->Lock());
-		work();
-		fWindow->Unlock();
-		ASSERT_TRUE(fApp.WaitForIdle());
-	}
-
+	// The columns and rows that hold text ink (dark pixels) inside a rectangle of the window.
 	Ink InkIn(BRect rect)
 	{
-		Ink ink;
-		for (int32 y = (int32)rect.top; y <= (int32)rect.bottom; y++) {
-			for (int32 x = (int32)rect.left; x <= (int32)rect.right; x++) {
-				rgb_color c = fApp.Display()->PixelAt(fWindow, x, y);
-				if (c.red + c.green + c.blue < 300) {
-					ink.left = std::min(ink.left, x);
-					ink.right = std::max(ink.right, x);
-					ink.top = std::min(ink.top, y);
-					ink.bottom = std::max(ink.bottom, y);
-				}
-			}
-		}
-		return ink;
+		return PanelTest::InkIn(rect,
+			[](rgb_color c) { return c.red + c.green + c.blue < 300; });
 	}
 
-	TestApp fApp;
-	BWindow* fWindow = nullptr;
-	BView* fBackground = nullptr;
 	CountingStringView* fView = nullptr;
 };
 

@@ -1,10 +1,7 @@
 // BTextView: focus by click with a visible mark, typing and backspace, alignment, font and colour.
-#include <HeadlessDisplay.h>
-#include <TextView.h>
-#include <View.h>
-#include <Window.h>
+#include "PanelTest.h"
 
-#include <TestApp.h>
+#include <TextView.h>
 
 #include <gtest/gtest.h>
 
@@ -14,22 +11,11 @@ namespace {
 
 const rgb_color kFocusBlue = {0, 0, 229, 255};
 
-struct Ink {
-	int32 left = INT32_MAX;
-	int32 right = -1;
-	int32 top = INT32_MAX;
-	int32 bottom = -1;
-	bool Found() const { return right >= 0; }
-};
-
-class TextViewTest : public testing::Test {
+class TextViewTest : public PanelTest {
 protected:
 	void SetUp() override
 	{
-		fWindow = new BWindow(BRect(100, 100, 299, 199), "Fields", B_TITLED_WINDOW, 0);
-		fBackground = new BView(fWindow->Bounds(), "bg", B_FOLLOW_ALL, B_WILL_DRAW);
-		fBackground->SetViewColor(216, 216, 216);
-		fWindow->AddChild(fBackground);
+		MakePanel(new BWindow(BRect(100, 100, 299, 199), "Fields", B_TITLED_WINDOW, 0));
 		BRect frame(10, 10, 104, 27);
 		fFirst = new BTextView(frame, "first", frame.OffsetToCopy(0, 0), B_FOLLOW_NONE,
 			B_WILL_DRAW);
@@ -40,27 +26,13 @@ protected:
 		fBackground->AddChild(fSecond);
 	}
 
-	void Show()
-	{
-		fWindow->Show();
-		ASSERT_TRUE(fApp.WaitForIdle());
-	}
-
-	void Locked(const std::function<void()>& work)
-	{
-		ASSERT_TRUE(fWindow->Lock());
-		work();
-		fWindow->Unlock();
-		ASSERT_TRUE(fApp.WaitForIdle());
-	}
-
 	int BluePixels(BTextView* view)
 	{
 		BRect frame = view->Frame();
 		int count = 0;
 		for (int32 y = (int32)frame.top; y <= (int32)frame.bottom; y++) {
 			for (int32 x = (int32)frame.left; x <= (int32)frame.right; x++)
-				count += fApp.Display()->PixelAt(fWindow, x, y) == kFocusBlue ? 1 : 0;
+				count += Pixel(x, y) == kFocusBlue ? 1 : 0;
 		}
 		return count;
 	}
@@ -68,20 +40,10 @@ protected:
 	// Pixels far from the field's white whose colour is `near` within a margin, as ink.
 	Ink InkIn(BRect rect, rgb_color near)
 	{
-		Ink ink;
-		for (int32 y = (int32)rect.top; y <= (int32)rect.bottom; y++) {
-			for (int32 x = (int32)rect.left; x <= (int32)rect.right; x++) {
-				rgb_color c = fApp.Display()->PixelAt(fWindow, x, y);
-				if (std::abs(c.red - near.red) + std::abs(c.green - near.green)
-						+ std::abs(c.blue - near.blue) < 120) {
-					ink.left = std::min(ink.left, x);
-					ink.right = std::max(ink.right, x);
-					ink.top = std::min(ink.top, y);
-					ink.bottom = std::max(ink.bottom, y);
-				}
-			}
-		}
-		return ink;
+		return PanelTest::InkIn(rect, [near](rgb_color c) {
+			return std::abs(c.red - near.red) + std::abs(c.green - near.green)
+				+ std::abs(c.blue - near.blue) < 120;
+		});
 	}
 
 	std::string Text(BTextView* view)
@@ -92,9 +54,6 @@ protected:
 		return text;
 	}
 
-	TestApp fApp;
-	BWindow* fWindow = nullptr;
-	BView* fBackground = nullptr;
 	BTextView* fFirst = nullptr;
 	BTextView* fSecond = nullptr;
 };

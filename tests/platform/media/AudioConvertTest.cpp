@@ -1,4 +1,5 @@
-#include "../../../platform/src/audio/AudioConvert.h"
+#include "audio/AudioConvert.h"
+#include "AudioFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -7,21 +8,6 @@
 #include <vector>
 
 using namespace BPrivate;
-
-namespace {
-
-media_raw_audio_format
-Format(float rate, uint32 channels, uint32 type)
-{
-	media_raw_audio_format format = {};
-	format.frame_rate = rate;
-	format.channel_count = channels;
-	format.format = type;
-	format.byte_order = B_MEDIA_HOST_ENDIAN;
-	return format;
-}
-
-}	// namespace
 
 TEST(AudioConvertTest, SampleTypesBecomeFloats)
 {
@@ -43,7 +29,7 @@ TEST(AudioConvertTest, SampleTypesBecomeFloats)
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.type);
 		float out[4];
-		audio_to_float(c.data, Format(44100, 1, c.type), 4, out);
+		audio_to_float(c.data, RawFormat(44100, 1, c.type), 4, out);
 		EXPECT_FLOAT_EQ(out[0], -1.0f);
 		EXPECT_FLOAT_EQ(out[1], -0.5f);
 		EXPECT_FLOAT_EQ(out[2], 0.0f);
@@ -56,7 +42,7 @@ TEST(AudioConvertTest, FloatsThatAreNotFiniteOrTooLoudAreTamed)
 	const float in[] = {std::numeric_limits<float>::quiet_NaN(),
 		std::numeric_limits<float>::infinity(), 7.0f, -3.0f};
 	float out[4];
-	audio_to_float(in, Format(44100, 1, media_raw_audio_format::B_AUDIO_FLOAT), 4, out);
+	audio_to_float(in, RawFormat(44100, 1, media_raw_audio_format::B_AUDIO_FLOAT), 4, out);
 	EXPECT_EQ(out[0], 0.0f);
 	EXPECT_EQ(out[1], 0.0f);
 	EXPECT_EQ(out[2], 1.0f);
@@ -65,15 +51,15 @@ TEST(AudioConvertTest, FloatsThatAreNotFiniteOrTooLoudAreTamed)
 
 TEST(AudioConvertTest, FormatsOutsideTheLimitsAreRefused)
 {
-	EXPECT_TRUE(audio_format_is_valid(Format(44100, 2, media_raw_audio_format::B_AUDIO_SHORT)));
-	EXPECT_TRUE(audio_format_is_valid(Format(8000, 8, media_raw_audio_format::B_AUDIO_UCHAR)));
-	EXPECT_FALSE(audio_format_is_valid(Format(44100, 0, media_raw_audio_format::B_AUDIO_SHORT)));
-	EXPECT_FALSE(audio_format_is_valid(Format(44100, 9, media_raw_audio_format::B_AUDIO_SHORT)));
-	EXPECT_FALSE(audio_format_is_valid(Format(0, 2, media_raw_audio_format::B_AUDIO_SHORT)));
-	EXPECT_FALSE(audio_format_is_valid(Format(std::nanf(""), 2,
+	EXPECT_TRUE(audio_format_is_valid(RawFormat(44100, 2, media_raw_audio_format::B_AUDIO_SHORT)));
+	EXPECT_TRUE(audio_format_is_valid(RawFormat(8000, 8, media_raw_audio_format::B_AUDIO_UCHAR)));
+	EXPECT_FALSE(audio_format_is_valid(RawFormat(44100, 0, media_raw_audio_format::B_AUDIO_SHORT)));
+	EXPECT_FALSE(audio_format_is_valid(RawFormat(44100, 9, media_raw_audio_format::B_AUDIO_SHORT)));
+	EXPECT_FALSE(audio_format_is_valid(RawFormat(0, 2, media_raw_audio_format::B_AUDIO_SHORT)));
+	EXPECT_FALSE(audio_format_is_valid(RawFormat(std::nanf(""), 2,
 		media_raw_audio_format::B_AUDIO_SHORT)));
-	EXPECT_FALSE(audio_format_is_valid(Format(1e9f, 2, media_raw_audio_format::B_AUDIO_SHORT)));
-	EXPECT_FALSE(audio_format_is_valid(Format(44100, 2, 0x77)));
+	EXPECT_FALSE(audio_format_is_valid(RawFormat(1e9f, 2, media_raw_audio_format::B_AUDIO_SHORT)));
+	EXPECT_FALSE(audio_format_is_valid(RawFormat(44100, 2, 0x77)));
 	EXPECT_FALSE(audio_format_is_valid(media_raw_audio_format::wildcard));
 }
 

@@ -1,4 +1,5 @@
-#include "../../../platform/src/audio/Mixer.h"
+#include "audio/Mixer.h"
+#include "AudioFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +11,14 @@ using namespace BPrivate;
 
 namespace {
 
-media_raw_audio_format
-Format(float rate, uint32 channels, uint32 type)
-{
-	media_raw_audio_format format = {};
-	format.frame_rate = rate;
-	format.channel_count = channels;
-	format.format = type;
-	format.byte_order = B_MEDIA_HOST_ENDIAN;
-	return format;
-}
-
-const media_raw_audio_format kStereo16 = Format(44100, 2, media_raw_audio_format::B_AUDIO_SHORT);
+const media_raw_audio_format kStereo16 = RawFormat(44100, 2, media_raw_audio_format::B_AUDIO_SHORT);
 
 // A voice of `frames` frames of one value, already in the mixer's format.
 std::unique_ptr<MixerVoice>
 Constant(const Mixer& mixer, float value, size_t frames)
 {
 	std::vector<float> data(frames * mixer.Channels(), value);
-	media_raw_audio_format format = Format(mixer.Format().frame_rate, mixer.Channels(),
+	media_raw_audio_format format = RawFormat(mixer.Format().frame_rate, mixer.Channels(),
 		media_raw_audio_format::B_AUDIO_FLOAT);
 	return mixer.MakeVoice(data.data(), format, frames);
 }
@@ -90,7 +80,7 @@ TEST(MixerTest, LoudSumsAreClampedNotWrapped)
 		EXPECT_EQ(out[127], c.expected) << c.a << " + " << c.b;
 	}
 
-	Mixer floats(Format(48000, 1, media_raw_audio_format::B_AUDIO_FLOAT));
+	Mixer floats(RawFormat(48000, 1, media_raw_audio_format::B_AUDIO_FLOAT));
 	floats.Add(Constant(floats, 0.8f, 16));
 	floats.Add(Constant(floats, 0.8f, 16));
 	std::vector<float> out(16);
@@ -107,7 +97,7 @@ TEST(MixerTest, Resamples22050Mono8BitTo44100Stereo16Bit)
 	for (size_t i = 0; i < source.size(); i++)
 		source[i] = i < 500 ? 192 : 64;
 	auto voice = mixer.MakeVoice(source.data(),
-		Format(22050, 1, media_raw_audio_format::B_AUDIO_UCHAR), source.size());
+		RawFormat(22050, 1, media_raw_audio_format::B_AUDIO_UCHAR), source.size());
 	ASSERT_NE(voice, nullptr);
 	EXPECT_EQ(voice->frames, 2000u);
 	mixer.Add(std::move(voice));
@@ -128,11 +118,11 @@ TEST(MixerTest, UnreadableFormatsGiveNoVoice)
 {
 	Mixer mixer(kStereo16);
 	int16 data[4] = {};
-	EXPECT_EQ(mixer.MakeVoice(data, Format(44100, 0, media_raw_audio_format::B_AUDIO_SHORT), 2),
+	EXPECT_EQ(mixer.MakeVoice(data, RawFormat(44100, 0, media_raw_audio_format::B_AUDIO_SHORT), 2),
 		nullptr);
-	EXPECT_EQ(mixer.MakeVoice(data, Format(44100, 1, 0x42), 2), nullptr);
-	EXPECT_EQ(mixer.MakeVoice(nullptr, Format(44100, 1, media_raw_audio_format::B_AUDIO_SHORT), 2),
-		nullptr);
+	EXPECT_EQ(mixer.MakeVoice(data, RawFormat(44100, 1, 0x42), 2), nullptr);
+	EXPECT_EQ(mixer.MakeVoice(nullptr,
+		RawFormat(44100, 1, media_raw_audio_format::B_AUDIO_SHORT), 2), nullptr);
 }
 
 TEST(MixerTest, ChannelVolumeAndStopApplyToTheirVoicesOnly)

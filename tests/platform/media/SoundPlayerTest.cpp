@@ -4,6 +4,8 @@
 #include <HeadlessAudio.h>
 #include <Sound.h>
 
+#include "AudioFormats.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,18 +19,7 @@ using namespace BPrivate;
 
 namespace {
 
-media_raw_audio_format
-Format(float rate, uint32 channels, uint32 type)
-{
-	media_raw_audio_format format = {};
-	format.frame_rate = rate;
-	format.channel_count = channels;
-	format.format = type;
-	format.byte_order = B_MEDIA_HOST_ENDIAN;
-	return format;
-}
-
-const media_raw_audio_format kFormat = Format(44100, 2, media_raw_audio_format::B_AUDIO_SHORT);
+const media_raw_audio_format kFormat = RawFormat(44100, 2, media_raw_audio_format::B_AUDIO_SHORT);
 
 std::atomic<int> sDestroyed{0};
 
@@ -48,7 +39,7 @@ Level(float value, size_t frames, float rate = 44100)
 	for (size_t i = 0; i < frames; i++)
 		data[i] = value;
 	return new CountedSound(data, frames * sizeof(float),
-		Format(rate, 1, media_raw_audio_format::B_AUDIO_FLOAT), true);
+		RawFormat(rate, 1, media_raw_audio_format::B_AUDIO_FLOAT), true);
 }
 
 BSound*
@@ -80,7 +71,7 @@ TEST_F(SoundPlayerTest, InitCheckFollowsTheFormat)
 	EXPECT_EQ(good.Format().frame_rate, 44100.0f);
 	EXPECT_EQ(good.Volume(), 1.0f);
 
-	media_raw_audio_format none = Format(44100, 0, media_raw_audio_format::B_AUDIO_SHORT);
+	media_raw_audio_format none = RawFormat(44100, 0, media_raw_audio_format::B_AUDIO_SHORT);
 	BSoundPlayer bad(&none, "bad");
 	EXPECT_NE(bad.InitCheck(), B_OK);
 	EXPECT_NE(bad.Start(), B_OK);

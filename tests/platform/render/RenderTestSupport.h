@@ -2,8 +2,7 @@
 #ifndef _RENDER_TEST_SUPPORT_H
 #define _RENDER_TEST_SUPPORT_H
 
-// The rasteriser is private to the platform library, so its header is reached by path.
-#include "../../../platform/src/render/Render.h"
+#include "render/Render.h"
 
 #include <set>
 #include <string>
