@@ -14,6 +14,7 @@
 #include <OS.h>
 #include <TPreferences.h>
 #include <TestApp.h>
+#include <TestHelpers.h>
 #include <Window.h>
 
 #include <benchmark/benchmark.h>
@@ -34,30 +35,6 @@
 
 namespace {
 
-// Real time: the virtual clock stands still here.
-bool
-wait_until(BPrivate::HeadlessDisplay* display, const std::function<bool()>& done)
-{
-	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-	while (true) {
-		display->WaitForIdle();
-		if (done())
-			return true;
-		if (std::chrono::steady_clock::now() > end)
-			return false;
-		std::this_thread::yield();
-	}
-}
-
-BWindow*
-shown_window(BPrivate::HeadlessDisplay* display, const char* title)
-{
-	for (BWindow* window : display->Windows()) {
-		if (BLooper::IsValid(window) && strcmp(window->Title(), title) == 0)
-			return window;
-	}
-	return nullptr;
-}
 
 // When each window last published, as its own thread saw it.
 class PublishClock {
@@ -138,7 +115,7 @@ struct Scene {
 			main->PostMessage(others[i].command);
 			BWindow* window = nullptr;
 			ok = ok && wait_until(Display(), [&]() {
-				window = shown_window(Display(), others[i].title);
+				window = find_shown_window(Display(), others[i].title);
 				return window != nullptr;
 			});
 			if (window != nullptr)
@@ -149,7 +126,7 @@ struct Scene {
 	~Scene()
 	{
 		// The high-score window is modal and the main window refuses to close during a game.
-		if (BWindow* scores = shown_window(Display(), "High Scores...")) {
+		if (BWindow* scores = find_shown_window(Display(), "High Scores...")) {
 			Display()->CloseBox(scores);
 			wait_until(Display(), [&]() { return !BLooper::IsValid(scores); });
 		}

@@ -17,6 +17,7 @@
 #include <OS.h>
 #include <TPreferences.h>
 #include <TestApp.h>
+#include <TestHelpers.h>
 #include <Window.h>
 
 #include <malloc.h>
@@ -95,31 +96,11 @@ heap_kept_kb()
 	return (int64)(mallinfo2().fordblks / 1024);
 }
 
-// Real time: the virtual clock stands still while the soak runs.
+// The sanitizer builds are slow: a window has 20 s to do what it is asked.
 bool
-wait_until(BPrivate::HeadlessDisplay* display, const std::function<bool()>& done,
-	std::chrono::seconds timeout = std::chrono::seconds(20))
+wait_long(BPrivate::HeadlessDisplay* display, const std::function<bool()>& done)
 {
-	const auto end = std::chrono::steady_clock::now() + timeout;
-	while (true) {
-		if (display != nullptr)
-			display->WaitForIdle();
-		if (done())
-			return true;
-		if (std::chrono::steady_clock::now() > end)
-			return false;
-		std::this_thread::yield();
-	}
-}
-
-BWindow*
-shown_window(BPrivate::HeadlessDisplay* display, const char* title)
-{
-	for (BWindow* window : display->Windows()) {
-		if (BLooper::IsValid(window) && strcmp(window->Title(), title) == 0)
-			return window;
-	}
-	return nullptr;
+	return wait_until(display, done, 20000000);
 }
 
 class Soak {
@@ -217,8 +198,8 @@ void
 Soak::EnterName(int32 game)
 {
 	BWindow* window = nullptr;
-	if (!wait_until(Display(), [&]() {
-			window = shown_window(Display(), "High Scores...");
+	if (!wait_long(Display(), [&]() {
+			window = find_shown_window(Display(), "High Scores...");
 			return window != nullptr;
 		})) {
 		Fail(game, "the name entry window did not open");
@@ -226,7 +207,7 @@ Soak::EnterName(int32 game)
 	}
 	for (const char* key : {"s", "o", "a", "k", "\n"})
 		Display()->TypeKey(window, key);
-	if (!wait_until(Display(), [&]() { return !BLooper::IsValid(window); })) {
+	if (!wait_long(Display(), [&]() { return !BLooper::IsValid(window); })) {
 		Fail(game, "the name entry window did not close on Enter");
 		return;
 	}
@@ -255,8 +236,8 @@ Soak::OpenAndCloseWindows(int32 game)
 	for (const Round& round : rounds) {
 		Main()->PostMessage(round.command);
 		BWindow* window = nullptr;
-		if (!wait_until(Display(), [&]() {
-				window = shown_window(Display(), round.title);
+		if (!wait_long(Display(), [&]() {
+				window = find_shown_window(Display(), round.title);
 				return window != nullptr;
 			})) {
 			Fail(game, std::string("\"") + round.title + "\" did not open");
@@ -266,7 +247,7 @@ Soak::OpenAndCloseWindows(int32 game)
 			Display()->TypeKey(window, "\n");
 		else
 			Display()->CloseBox(window);
-		const bool gone = wait_until(Display(), [&]() {
+		const bool gone = wait_long(Display(), [&]() {
 			return round.hides ? !Display()->IsShown(window) : !BLooper::IsValid(window);
 		});
 		if (!gone)
@@ -288,7 +269,7 @@ Soak::Run()
 	BPrivate::set_virtual_clock(true);
 
 	fApp = std::make_unique<TestApp>([]() { return new TApplication(); });
-	if (!wait_until(Display(), [this]() { return Main() != nullptr && Display()->IsShown(Main()); })) {
+	if (!wait_long(Display(), [this]() { return Main() != nullptr && Display()->IsShown(Main()); })) {
 		fprintf(stderr, "the main window did not show\n");
 		return 1;
 	}

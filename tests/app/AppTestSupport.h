@@ -31,17 +31,6 @@
 
 
 
-// The shown window with this title, front-most first; null when there is none.
-inline BWindow*
-find_shown_window(BPrivate::HeadlessDisplay* display, const char* title)
-{
-	for (BWindow* window : display->Windows()) {
-		if (BLooper::IsValid(window) && strcmp(window->Title(), title) == 0)
-			return window;
-	}
-	return nullptr;
-}
-
 // A running TApplication on the headless display, with its settings in a fresh folder and the
 // virtual clock on, so gravity only moves when a test says so.
 class AppFixture : public testing::Test {

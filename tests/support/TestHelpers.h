@@ -1,13 +1,16 @@
-// Small helpers shared by the windowed tests: a settings folder of their own, and waiting for a
-// condition without a fixed sleep.
+// Small helpers shared by the windowed tests, soaks and benchmarks: a settings folder of their
+// own, waiting for a condition without a fixed sleep, and finding a window by its title.
 #ifndef TEST_HELPERS_H
 #define TEST_HELPERS_H
 
 #include <HeadlessDisplay.h>
+#include <Looper.h>
 #include <OS.h>
+#include <Window.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -67,6 +70,17 @@ wait_until(BPrivate::HeadlessDisplay* display, const std::function<bool()>& done
 			return false;
 		std::this_thread::yield();
 	}
+}
+
+// The shown window with this title, front-most first; null when there is none.
+inline BWindow*
+find_shown_window(BPrivate::HeadlessDisplay* display, const char* title)
+{
+	for (BWindow* window : display->Windows()) {
+		if (BLooper::IsValid(window) && strcmp(window->Title(), title) == 0)
+			return window;
+	}
+	return nullptr;
 }
 
 #endif
