@@ -151,7 +151,8 @@ BWindow::_Init(BRect frame, const char* title, window_look look, window_feel fee
 	frame.right = frame.left + data->width - 1;
 	frame.bottom = frame.top + data->height - 1;
 	data->frame = frame;
-	data->back.assign((size_t)data->width * data->height, 0xffffffff);
+	// The back buffer comes with the first Show: a window built hidden, as the key window is for
+	// the whole run, holds no pixels.
 
 	data->top = new BView(Bounds(), "", B_FOLLOW_ALL, B_WILL_DRAW);
 	data->top->_Attach(this);
@@ -192,6 +193,10 @@ BWindow::Show()
 		bool wasHidden = fData->showLevel > 0;
 		fData->showLevel--;
 		if (wasHidden && fData->showLevel <= 0) {
+			if (!fData->everShown) {
+				fData->back.assign((size_t)fData->width * fData->height, 0xffffffff);
+				fData->NoteAllDrawn();
+			}
 			fData->everShown = true;
 			fData->shared->shown = true;
 			fData->active = true;
@@ -671,8 +676,10 @@ BWindow::ResizeTo(float width, float height)
 	data->height = newHeight;
 	data->frame.right = data->frame.left + newWidth - 1;
 	data->frame.bottom = data->frame.top + newHeight - 1;
-	data->back.assign((size_t)newWidth * newHeight, 0xffffffff);
-	data->NoteAllDrawn();
+	if (data->everShown) {
+		data->back.assign((size_t)newWidth * newHeight, 0xffffffff);
+		data->NoteAllDrawn();
+	}
 	data->top->_SetFrame(Bounds());
 	_Invalidate(Bounds());
 	DisplayServer::Default().SetWindowFrame(data->id, data->frame);

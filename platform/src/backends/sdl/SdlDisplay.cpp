@@ -99,30 +99,34 @@ has_border(window_look look)
 }
 
 
-// SDL joins the session and system buses whenever one of its parts starts, for the screensaver
-// and input methods we leave off. Given a bus address it cannot use, it stays off the buses for
-// the rest of the run; the program's own environment is put back at once.
-class SessionBusHidden {
+// A variable of the program's environment set otherwise for the life of the object, then put
+// back as it was.
+class EnvironmentOverride {
 public:
-	SessionBusHidden()
+	EnvironmentOverride(const char* name, const char* value)
+		:
+		fName(name)
 	{
-		if (const char* address = std::getenv(kVariable)) {
-			fSaved = address;
+		if (const char* old = std::getenv(name)) {
+			fSaved = old;
 			fWasSet = true;
 		}
-		setenv(kVariable, "disabled:", 1);
+		setenv(name, value, 1);
 	}
 
-	~SessionBusHidden()
+	~EnvironmentOverride()
 	{
 		if (fWasSet)
-			setenv(kVariable, fSaved.c_str(), 1);
+			setenv(fName.c_str(), fSaved.c_str(), 1);
 		else
-			unsetenv(kVariable);
+			unsetenv(fName.c_str());
 	}
 
+	EnvironmentOverride(const EnvironmentOverride&) = delete;
+	EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
 private:
-	static constexpr const char* kVariable = "DBUS_SESSION_BUS_ADDRESS";
+	std::string fName;
 	std::string fSaved;
 	bool fWasSet = false;
 };
@@ -198,7 +202,14 @@ SdlDisplay::Open()
 
 	bool initialised;
 	{
-		SessionBusHidden hidden;
+		// SDL joins the session and system buses whenever one of its parts starts, for the
+		// screensaver and input methods we leave off. Given a bus address it cannot use, it stays
+		// off the buses for the rest of the run.
+		EnvironmentOverride noBus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+		// SDL opens an X input method, whose first act is to read the locale's whole Compose
+		// table (about 15 ms and 0.5 MB). Keys come to us as key codes, with text input off, so
+		// the method never composes anything: it gets an empty table.
+		EnvironmentOverride noCompose("XCOMPOSEFILE", "/dev/null");
 		initialised = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 	}
 	if (!initialised) {
