@@ -1172,20 +1172,22 @@ BWindow::_Publish()
 			front = data->back;
 		} else {
 			// The rest of the frame is as published last time.
-			const int32 left = std::max<int32>(data->dirtyLeft, 0);
+			const size_t width = data->width;
+			const size_t left = std::max<int32>(data->dirtyLeft, 0);
+			const size_t top = std::max<int32>(data->dirtyTop, 0);
 			const int32 right = std::min<int32>(data->dirtyRight, data->width - 1);
-			const int32 top = std::max<int32>(data->dirtyTop, 0);
 			const int32 bottom = std::min<int32>(data->dirtyBottom, data->height - 1);
-			// Whole rows go in one copy.
-			const bool wholeRows = left == 0 && right == data->width - 1;
-			for (int32 y = top; y <= bottom && left <= right; y++) {
-				const size_t first = (size_t)y * data->width + left;
-				const size_t count = wholeRows ? (size_t)(bottom - top + 1) * data->width
-					: (size_t)(right - left + 1);
-				std::copy(data->back.begin() + first, data->back.begin() + first + count,
-					front.begin() + first);
-				if (wholeRows)
-					break;
+			if ((int32)left <= right && (int32)top <= bottom) {
+				const size_t columns = right - left + 1;
+				const size_t rows = bottom - top + 1;
+				const uint32* from = data->back.data() + top * width + left;
+				uint32* to = front.data() + top * width + left;
+				if (columns == width)
+					std::copy(from, from + rows * width, to);	// whole rows in one copy
+				else {
+					for (size_t row = 0; row < rows; row++)
+						std::copy(from + row * width, from + row * width + columns, to + row * width);
+				}
 			}
 		}
 		data->shared->width = data->width;

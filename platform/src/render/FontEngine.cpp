@@ -410,9 +410,8 @@ FontEngine::DrawString(const Surface& s, const ClipRect& clip, const BFont& font
 	if (face == nullptr || size == 0 || !fData->SetSize(face, size))
 		return 0;
 	bool aliased = !antialiased(font);
-	constexpr float kLimit = 1 << 28;
-	int64 baseX = (int64)std::floor(std::clamp(origin.x, -kLimit, kLimit) + 0.5f);
-	int64 baseY = (int64)std::floor(std::clamp(origin.y, -kLimit, kLimit) + 0.5f);
+	int64 baseX = pixel_coordinate(origin.x);
+	int64 baseY = pixel_coordinate(origin.y);
 
 	int64 advance = fData->Layout(face, size, aliased, string, length,
 		[&](const Glyph& glyph, int64 pen) {

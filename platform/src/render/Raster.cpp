@@ -11,9 +11,6 @@ namespace BPrivate {
 
 namespace {
 
-// Far enough out that no surface reaches it, small enough that sums of two stay in int32.
-constexpr float kCoordinateLimit = 1 << 28;
-
 bool
 is_finite(float v)
 {

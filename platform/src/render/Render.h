@@ -122,17 +122,19 @@ apply_mode(uint32 destination, rgb_color color, drawing_mode mode)
 		| clamp_component(b);
 }
 
-// The pixel a coordinate names: the nearest whole pixel, halves up. Coordinates far outside any
-// surface (and NaN) are held at 2^28 either way, so that sums of two stay in int32. Done by hand:
-// std::floor is a library call on the baseline x86-64 and this runs for every drawing call.
+// Far enough out that no surface reaches it, small enough that sums of two stay in int32.
+constexpr float kCoordinateLimit = 1 << 28;
+
+// The pixel a coordinate names: the nearest whole pixel, halves up. Coordinates beyond the limit
+// (and NaN) are held at it. Done by hand: std::floor is a library call on the baseline x86-64,
+// and this runs several times in every drawing call.
 inline int32
 pixel_coordinate(float v)
 {
-	constexpr float kLimit = 1 << 28;
-	if (!(v > -kLimit))
-		v = -kLimit;
-	else if (v > kLimit)
-		v = kLimit;
+	if (!(v > -kCoordinateLimit))
+		v = -kCoordinateLimit;
+	else if (v > kCoordinateLimit)
+		v = kCoordinateLimit;
 	v += 0.5f;
 	const int32 truncated = (int32)v;
 	return truncated - ((float)truncated > v ? 1 : 0);
