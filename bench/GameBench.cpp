@@ -126,17 +126,27 @@ FillLowerHalf(GameView* game)
 }
 
 
-// Rebuilding the whole picture from a half-full grid and showing it.
+// Times `frame` on a well with a game running, its grid two thirds full in the lower half or empty.
+template<typename Frame>
 void
-BM_WellRepaintAndPresent(benchmark::State& state)
+TimeWellFrames(benchmark::State& state, bool lowerHalfFull, Frame frame)
 {
 	Well well;
 	well.Start();
 	BAutolock lock(well.window);
-	FillLowerHalf(well.Game());
+	if (lowerHalfFull)
+		FillLowerHalf(well.Game());
 	for (auto _ : state)
-		well.Game()->Update(true);
+		frame(well.Game());
 	state.SetItemsProcessed(state.iterations());
+}
+
+
+// Rebuilding the whole picture from a half-full grid and showing it.
+void
+BM_WellRepaintAndPresent(benchmark::State& state)
+{
+	TimeWellFrames(state, true, [](GameView* game) { game->Update(true); });
 }
 BENCHMARK(BM_WellRepaintAndPresent)->Unit(benchmark::kMicrosecond);
 
@@ -146,14 +156,7 @@ BENCHMARK(BM_WellRepaintAndPresent)->Unit(benchmark::kMicrosecond);
 void
 BM_WellRepaintOnly(benchmark::State& state)
 {
-	Well well;
-	well.Start();
-	BAutolock lock(well.window);
-	if (state.range(0) != 0)
-		FillLowerHalf(well.Game());
-	for (auto _ : state)
-		well.Game()->Update(false);
-	state.SetItemsProcessed(state.iterations());
+	TimeWellFrames(state, state.range(0) != 0, [](GameView* game) { game->Update(false); });
 }
 BENCHMARK(BM_WellRepaintOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -161,12 +164,7 @@ BENCHMARK(BM_WellRepaintOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void
 BM_WellPresentOnly(benchmark::State& state)
 {
-	Well well;
-	well.Start();
-	BAutolock lock(well.window);
-	for (auto _ : state)
-		well.Game()->Draw(BRect());
-	state.SetItemsProcessed(state.iterations());
+	TimeWellFrames(state, false, [](GameView* game) { game->Draw(BRect()); });
 }
 BENCHMARK(BM_WellPresentOnly)->Unit(benchmark::kMicrosecond);
 

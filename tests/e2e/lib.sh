@@ -39,9 +39,10 @@ e2e_fail() {
 	exit 1
 }
 
-e2e_cleanup() {
+# Ends every process started so far, the last started first, so programs go before the server;
+# a program that ignores TERM for five seconds is killed.
+e2e_stop_all() {
 	local pid
-	# Programs first, then the server; a program that ignores TERM is killed.
 	for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
 		pid=${E2E_PIDS[i]}
 		kill -TERM "$pid" 2>/dev/null || continue
@@ -52,6 +53,11 @@ e2e_cleanup() {
 		kill -KILL "$pid" 2>/dev/null
 		wait "$pid" 2>/dev/null
 	done
+	E2E_PIDS=()
+}
+
+e2e_cleanup() {
+	e2e_stop_all
 	if [ -n "$E2E_DIR" ] && [ -d "$E2E_DIR" ]; then
 		rm -rf "$E2E_DIR"
 	fi
@@ -291,18 +297,7 @@ e2e_unmount_all() {
 # The clean-up of the game tests: their mounts go before the scratch folder does.
 e2e_game_cleanup() {
 	local status=$?
-	for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
-		kill -TERM "${E2E_PIDS[i]}" 2>/dev/null
-	done
-	for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
-		for _ in $(seq 50); do
-			kill -0 "${E2E_PIDS[i]}" 2>/dev/null || break
-			sleep 0.1
-		done
-		kill -KILL "${E2E_PIDS[i]}" 2>/dev/null
-		wait "${E2E_PIDS[i]}" 2>/dev/null
-	done
-	E2E_PIDS=()
+	e2e_stop_all
 	e2e_unmount_all
 	e2e_cleanup
 	exit "$status"
