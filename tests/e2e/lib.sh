@@ -262,6 +262,7 @@ e2e_cpu_ticks() {	# e2e_cpu_ticks <pid>
 #   move <key> <dx>            the key moves the falling piece dx columns (0: it does not move it)
 #   score <x> <y>              reads the six digits of the score view whose top left is at x, y
 #   wait-score <x> <y> <text>  waits until it reads so
+#   digits <x> <y> <n> <r,g,b> reads n characters of a segment-font view on that background
 #   colours <x> <y> <w> <h>    the piece colours (0-6) seen in that rectangle of the screen
 #   count <x> <y> <w> <h> <r,g,b>  pixels of that colour in the rectangle
 #   wait-grid <file> <rows>    the well shows what "well" printed into the file, or that with
@@ -775,10 +776,13 @@ def move_test(key, dx):
 	return 0
 
 # The segment font's digits as (top, middle, bottom, upper left, upper right, lower left, lower
-# right) segments; a one is a single stroke down the middle of its cell.
+# right) segments, probed at the middle of each. A one is a single stroke down the middle of its
+# cell, and a seven a top bar with a stroke slanting to the middle from its right end, so both
+# touch the three middle probes only: the left end of the top bar tells them apart. A nine has
+# no bottom bar.
 DIGITS = {(1, 0, 1, 1, 1, 1, 1): "0", (1, 1, 1, 0, 1, 1, 0): "2", (1, 1, 1, 0, 1, 0, 1): "3",
 	(0, 1, 0, 1, 1, 0, 1): "4", (1, 1, 1, 1, 0, 0, 1): "5", (1, 1, 1, 1, 0, 1, 1): "6",
-	(1, 0, 0, 0, 1, 0, 1): "7", (1, 1, 1, 1, 1, 1, 1): "8", (1, 1, 1, 1, 1, 0, 1): "9"}
+	(1, 1, 1, 1, 1, 1, 1): "8", (1, 1, 0, 1, 1, 0, 1): "9"}
 
 def read_digits(shot, left, top, count, background):
 	"""Reads count characters of the segment font from the view whose top left is given."""
@@ -788,7 +792,9 @@ def read_digits(shot, left, top, count, background):
 		ink = lambda dx, dy: int(shot.pixel(x0 + dx, y0 + dy) != background)
 		segments = (ink(6, 1), ink(6, 11), ink(6, 21), ink(1, 6), ink(11, 6), ink(1, 16),
 			ink(11, 16))
-		if segments == (1, 1, 1, 0, 0, 0, 0) and ink(6, 6) and ink(6, 16):
+		if segments == (1, 1, 1, 0, 0, 0, 0) and ink(1, 1):
+			text += "7"
+		elif segments == (1, 1, 1, 0, 0, 0, 0) and ink(6, 6) and ink(6, 16):
 			text += "1"
 		elif not any(segments) and not ink(6, 6):
 			text += " "
@@ -837,6 +843,11 @@ def main(argv):
 		# wait-score <left> <top> <text>
 		poll(lambda s: read_digits(s, int(argv[2]), int(argv[3]), 6, (216, 216, 216)) == argv[4],
 			"the score %s" % argv[4])
+	elif command == "digits":
+		# digits <left> <top> <count> <r,g,b>: that many characters of a segment-font view
+		# drawn on that background
+		background = tuple(map(int, argv[5].split(",")))
+		print(read_digits(Shot(), int(argv[2]), int(argv[3]), int(argv[4]), background))
 	elif command == "count":
 		# count <x> <y> <w> <h> <r,g,b>: pixels of that colour in the rectangle of the screen
 		x0, y0, w, h = map(int, argv[2:6])
