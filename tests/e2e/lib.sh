@@ -256,6 +256,7 @@ e2e_cpu_ticks() {	# e2e_cpu_ticks <pid>
 #   wait-text / wait-no-text   white text over the well ("PAUSED", "GAME OVER"); prints its
 #                              extent "left right top bottom" in well pixels
 #   wait-black                 the whole well black
+#   wait-new                   a new game's well: black, or nothing but a whole falling piece
 #   wait-landed <debris rows>  a piece's cell lies on the floor or on the debris
 #   frozen <seconds>           the well does not change for that long
 #   keys <left> <right> <fast> <drop> <ccw> <cw>   each key moves the piece as it should
@@ -265,8 +266,9 @@ e2e_cpu_ticks() {	# e2e_cpu_ticks <pid>
 #   digits <x> <y> <n> <r,g,b> reads n characters of a segment-font view on that background
 #   colours <x> <y> <w> <h>    the piece colours (0-6) seen in that rectangle of the screen
 #   count <x> <y> <w> <h> <r,g,b>  pixels of that colour in the rectangle
-#   wait-grid <file> <rows>    the well shows what "well" printed into the file, or that with
-#                              everything up to that many rows lower
+#   wait-grid <file> <since>   the well shows what "well" printed into the file, or that with
+#                              everything as many rows lower as gravity can have struck since
+#                              then (seconds since the epoch, as date +%s.%N prints them)
 
 E2E_MOUNTS=()
 E2E_GAME_PID=""
@@ -615,6 +617,7 @@ class Shot:
 		global _screen
 		if _screen is None:
 			_screen = _Screen()
+		self.wall = time.time()
 		self.data = _screen.rgb()
 		self.time = time.monotonic()
 
@@ -692,15 +695,17 @@ def origin(offsets, points):
 
 def expect_move(before, key, expected, what, most=2, above=ROWS):
 	"""Presses the key; the piece must reach the expected cells, give or take up to "most" rows
-	that gravity adds while we look. Returns the piece after the move and those rows."""
+	that gravity adds while we look, and a row more for each gravity period that looking takes
+	on a loaded machine. Returns the piece after the move and those rows."""
+	start = time.monotonic()
 	press(key)
 	def arrived(shot):
 		now = cells(shot.grid(), above).get(before[0], set())
-		for dy in range(most + 1):
+		for dy in range(most + int((shot.time - start) / GRAVITY) + 1):
 			if shift(expected, 0, dy) == now:
 				return dy
 		return None
-	shot, dy = poll(arrived, what, timeout=3 * GRAVITY)
+	shot, dy = poll(arrived, what, timeout=4 * GRAVITY)
 	return (before[0], shift(expected, 0, dy)), dy
 
 def keys_test(left, right, fast, drop, ccw, cw):
@@ -819,6 +824,14 @@ def main(argv):
 		poll(lambda s: not s.white()[0], "the text going away")
 	elif command == "wait-black":
 		poll(lambda s: s.well_pixels().count(0) == len(s.well_pixels()), "a black well")
+	elif command == "wait-new":
+		# a new game's well: black, or black with a whole piece falling (its first comes within
+		# two gravity steps, sooner than a loaded machine may take to look)
+		def fresh(shot):
+			grid = shot.grid()
+			used = sum(cell != "." for row in grid for cell in row)
+			return used == 0 or (used == 4 and falling(shot) is not None)
+		poll(fresh, "the well of a new game")
 	elif command == "wait-landed":
 		top = ROWS - 1 - max(0, min(ROWS, int(argv[2])))
 		poll(lambda s: any(y >= top for p in cells(s.grid()).values() for _, y in p),
@@ -862,12 +875,14 @@ def main(argv):
 			for p in [shot.pixel(x, y)] if COLOURS.get(p, ".") in SHAPES}
 		print("".join(sorted(found)))
 	elif command == "wait-grid":
-		# wait-grid <file> <rows>: the pieces stand as the grid in the file (as "well" printed
-		# it) shows them, or that many rows lower at most; cells under text are not compared
+		# wait-grid <file> <since>: the pieces stand as the grid in the file (as "well" printed
+		# it) shows them, or as many rows lower as gravity can have struck since that time (a
+		# time.time() value); cells under text are not compared
 		saved = [list(line) for line in open(argv[2]).read().split()]
-		most = int(argv[3])
+		since = float(argv[3])
 		def matches(shot):
 			grid = shot.grid()
+			most = min(ROWS - 1, 1 + int(max(0.0, shot.wall - since) / GRAVITY))
 			for dy in range(most + 1):
 				if all(saved[y][x] == "?" or grid[y + dy][x] == "?"
 					or (saved[y][x] == grid[y + dy][x]) for y in range(ROWS - dy)

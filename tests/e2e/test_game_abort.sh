@@ -27,7 +27,7 @@ e2e_game frozen 2 || e2e_fail "the well moved after the game ended"
 
 e2e_key ctrl+n
 e2e_game wait-no-text || e2e_fail "Ctrl+N after the end did not start a game"
-e2e_game wait-black || e2e_fail "the new game's well is not empty"
+e2e_game wait-new || e2e_fail "the new game's well is not empty"
 e2e_game wait-piece || e2e_fail "no piece in the new game"
 e2e_key ctrl+a
 e2e_game wait-text >/dev/null || e2e_fail "no GAME OVER after the second Ctrl+A"

@@ -19,10 +19,12 @@ e2e_key j l k u o
 e2e_game frozen 2 || e2e_fail "the well moved while paused"
 [ "$(e2e_game well)" = "$paused" ] || e2e_fail "the well changed while paused"
 
+resumed=$(date +%s.%N)
 e2e_key ctrl+p
 e2e_game wait-no-text || e2e_fail "PAUSED stays after resuming"
-# The piece stands where it stood, or a row lower once gravity has struck again.
-e2e_game wait-grid "$E2E_DIR/paused" 1 || e2e_fail "the well is not as it was before the pause"
+# The piece stands where it stood, or lower by the gravity steps since the resume: one at once
+# at most, then one a gravity period (a loaded machine can take more than one to look).
+e2e_game wait-grid "$E2E_DIR/paused" "$resumed" || e2e_fail "the well is not as it was before the pause"
 e2e_game move j -1 || e2e_fail "the keys do not work after resuming"
 e2e_key ctrl+a
 e2e_game wait-text >/dev/null
