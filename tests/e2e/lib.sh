@@ -753,8 +753,10 @@ def keys_test(left, right, fast, drop, ccw, cw):
 	colour, points = piece
 	offsets = SHAPES[colour]
 	# Down a little first, so every turned cell is inside the well.
+	start = time.monotonic()
 	press(fast, fast)
-	shot, points = poll(lambda s: next((shift(points, 0, dy) for dy in range(2, 5)
+	shot, points = poll(lambda s: next((shift(points, 0, dy)
+		for dy in range(2, 5 + int((s.time - start) / GRAVITY))
 		if shift(points, 0, dy) == cells(s.grid(), 14).get(colour)), None), "two rows down")
 	at = origin(offsets, points)
 	turned = shift(turn(offsets, True), *at)
