@@ -1244,8 +1244,8 @@ BMessage::FindMessage(const char* name, int32 index, BMessage* message) const
 {
 	if (message == nullptr)
 		return B_BAD_VALUE;
-	const void* data;
-	ssize_t size;
+	const void* data = nullptr;
+	ssize_t size = 0;
 	status_t status = FindData(name, B_MESSAGE_TYPE, index, &data, &size);
 	if (status != B_OK)
 		return status;
