@@ -675,6 +675,10 @@ def poll(test, what, timeout=None):
 			fail("%s did not happen" % what, shot.grid())
 		time.sleep(0.05)
 
+def gravity_steps(seconds):
+	"""The whole gravity periods of level 1 in that many seconds."""
+	return int(max(0.0, seconds) / GRAVITY)
+
 def press(*keys):
 	subprocess.run(["xdotool", "key", "--delay", "30"] + list(keys), check=True)
 
@@ -701,7 +705,7 @@ def expect_move(before, key, expected, what, most=2, above=ROWS):
 	press(key)
 	def arrived(shot):
 		now = cells(shot.grid(), above).get(before[0], set())
-		for dy in range(most + int((shot.time - start) / GRAVITY) + 1):
+		for dy in range(most + gravity_steps(shot.time - start) + 1):
 			if shift(expected, 0, dy) == now:
 				return dy
 		return None
@@ -726,7 +730,7 @@ def keys_test(left, right, fast, drop, ccw, cw):
 		return None
 	shot, dy = poll(dropped, "six rows down by %s" % fast, timeout=4)
 	elapsed = shot.time - start
-	if dy > 6 + int(elapsed / GRAVITY) + 1 or elapsed >= 6 * GRAVITY:
+	if dy > 6 + gravity_steps(elapsed) + 1 or elapsed >= 6 * GRAVITY:
 		fail("%s moved %d rows in %.1f s; gravity alone may have done it" % (fast, dy, elapsed))
 	piece = (colour, shift(points, 0, dy))
 
@@ -756,7 +760,7 @@ def keys_test(left, right, fast, drop, ccw, cw):
 	start = time.monotonic()
 	press(fast, fast)
 	shot, points = poll(lambda s: next((shift(points, 0, dy)
-		for dy in range(2, 5 + int((s.time - start) / GRAVITY))
+		for dy in range(2, 5 + gravity_steps(s.time - start))
 		if shift(points, 0, dy) == cells(s.grid(), 14).get(colour)), None), "two rows down")
 	at = origin(offsets, points)
 	turned = shift(turn(offsets, True), *at)
@@ -884,7 +888,7 @@ def main(argv):
 		since = float(argv[3])
 		def matches(shot):
 			grid = shot.grid()
-			most = min(ROWS - 1, 1 + int(max(0.0, shot.wall - since) / GRAVITY))
+			most = min(ROWS - 1, 1 + gravity_steps(shot.wall - since))
 			for dy in range(most + 1):
 				if all(saved[y][x] == "?" or grid[y + dy][x] == "?"
 					or (saved[y][x] == grid[y + dy][x]) for y in range(ROWS - dy)

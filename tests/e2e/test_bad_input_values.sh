@@ -4,8 +4,9 @@
 source "$(dirname "$0")/lib.sh"
 e2e_game_init "$@"
 
-# name | the changed key | options of the short game. Level 0 scores nothing; 20 rows of debris
-# or more leave no room for the first piece, which ends the game at once.
+# name | the changed keys | options of the short game. Level 0 scores nothing. 20 rows of debris
+# or more end the game within a few pieces, which may yet fall into the debris's holes and score:
+# a table of high scores keeps such a score out of it.
 cases=(
 	"start level 0|start_level:LONG=0|entry=no"
 	"start level 16|start_level:LONG=16|entry=yes"
@@ -13,13 +14,14 @@ cases=(
 	"start level -1|start_level:LONG=-1|entry=no"
 	"debris -5|rows_of_debris:LONG=-5|entry=yes"
 	"debris 15|rows_of_debris:LONG=15|debris=15 entry=yes"
-	"debris 21|rows_of_debris:LONG=21|debris=21 entry=no"
-	"debris 1000|rows_of_debris:LONG=1000|debris=1000 entry=no"
+	"debris 21|rows_of_debris:LONG=21 score:LONG=[999999]*10|debris=21 entry=no"
+	"debris 1000|rows_of_debris:LONG=1000 score:LONG=[999999]*10|debris=1000 entry=no"
 )
 for entry in "${cases[@]}"; do
-	IFS='|' read -r name change options <<<"$entry"
+	IFS='|' read -r name changes options <<<"$entry"
 	e2e_case "$name"
-	e2e_prefs write "$(e2e_settings)" "$change"
+	read -r -a change_list <<<"$changes"
+	e2e_prefs write "$(e2e_settings)" "${change_list[@]}"
 	# shellcheck disable=SC2086
 	e2e_smoke $options
 	e2e_prefs check "$(e2e_settings)" || e2e_fail "$name: the settings file is not good"
