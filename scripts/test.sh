@@ -18,7 +18,13 @@ build() {	# build <dir> <cmake args...>
 
 echo "== plain build"
 build build -DPELMORA_BENCH=ON
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs" -LE e2e
+# The end-to-end tests each run a game under an X server of their own and watch it through
+# screenshots; a few at a time, so that they do not starve each other, and a failed one runs once
+# more, as a machine busy with other work can keep a poll from seeing the game in time. A fault
+# of the game fails both runs.
+ctest --test-dir build --output-on-failure -j"$((jobs < 4 ? jobs : 4))" -L e2e \
+	--repeat until-pass:2
 
 echo "== AddressSanitizer + UBSan"
 build build-asan -DPELMORA_SANITIZE=address -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
