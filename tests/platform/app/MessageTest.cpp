@@ -16,7 +16,10 @@ ReadVector(const char* name)
 {
 	std::string path = std::string(PELMORA_SHARED_DIR) + "/vectors/" + name;
 	std::ifstream in(path, std::ios::binary);
-	return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+	if (bytes.empty())
+		ADD_FAILURE() << "no test vector at " << path;
+	return bytes;
 }
 
 std::vector<char>
@@ -316,6 +319,7 @@ TEST(MessageTest, EveryTruncationIsRefusedAndLeavesTheMessageEmpty)
 TEST(MessageTest, LyingSizesAndCountsAreRefused)
 {
 	std::vector<char> good = ReadVector("pref_r5_le_mini.bin");
+	ASSERT_FALSE(good.empty());
 	struct Case {
 		const char* what;
 		size_t offset;
@@ -365,6 +369,7 @@ TEST(MessageTest, LyingSizesAndCountsAreRefused)
 TEST(MessageTest, HaikuHeaderThatLiesIsRefused)
 {
 	std::vector<char> good = ReadVector("pref_haiku_le.bin");
+	ASSERT_FALSE(good.empty());
 	struct Case {
 		const char* what;
 		size_t offset;
@@ -443,6 +448,7 @@ TEST(MessageTest, HundredMegabytesOfGarbageAreRefusedWithoutReadingThemAll)
 TEST(MessageTest, StreamHeaderThatClaimsMoreThanTheStreamHolds)
 {
 	std::vector<char> bytes = ReadVector("pref_r5_le_mini.bin");
+	ASSERT_FALSE(bytes.empty());
 	uint32 huge = 0x7FFFFFF0;
 	memcpy(bytes.data() + 8, &huge, 4);
 	BMemoryIO stream(bytes.data(), bytes.size());
