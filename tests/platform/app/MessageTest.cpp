@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,10 +12,23 @@
 
 namespace {
 
+const std::string kVectorFolder = std::string(PELMORA_SHARED_DIR) + "/vectors";
+
+// The tests against the reference files, which live beside the source tree, not in it: without
+// the folder they are skipped, as the colour map's test is; a file missing from it fails.
+class MessageVectorTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		if (!std::filesystem::is_directory(kVectorFolder))
+			GTEST_SKIP() << "no reference files at " << kVectorFolder;
+	}
+};
+
 std::vector<char>
 ReadVector(const char* name)
 {
-	std::string path = std::string(PELMORA_SHARED_DIR) + "/vectors/" + name;
+	std::string path = kVectorFolder + "/" + name;
 	std::ifstream in(path, std::ios::binary);
 	std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 	if (bytes.empty())
@@ -133,7 +147,7 @@ ExpectEveryType(const BMessage& message)
 
 }	// namespace
 
-TEST(MessageTest, WriterProducesTheReferenceBytes)
+TEST_F(MessageVectorTest, WriterProducesTheReferenceBytes)
 {
 	std::vector<char> expected = ReadVector("pref_r5_le_mini.bin");
 	ASSERT_EQ(expected.size(), 62u);
@@ -152,14 +166,14 @@ TEST(MessageTest, WriterProducesTheReferenceBytes)
 	EXPECT_NE(message.Flatten(small.data(), 61), B_OK);
 }
 
-TEST(MessageTest, EmptyMessageMatchesTheBeOSBytes)
+TEST_F(MessageVectorTest, EmptyMessageMatchesTheBeOSBytes)
 {
 	std::vector<char> expected = ReadVector("empty_r5_le_from_beos_era_rsrc.bin");
 	BMessage empty;
 	EXPECT_EQ(Flat(empty), expected);
 }
 
-TEST(MessageTest, ReaderAcceptsEveryLegalForm)
+TEST_F(MessageVectorTest, ReaderAcceptsEveryLegalForm)
 {
 	for (const char* name : {"pref_r5_le_mini.bin", "pref_r5_le_maxi.bin", "pref_haiku_le.bin"}) {
 		SCOPED_TRACE(name);
@@ -268,7 +282,7 @@ TEST(MessageTest, BigEndianR5IsSwappedToHostOrder)
 	EXPECT_STREQ(s, "ab");
 }
 
-TEST(MessageTest, OtherFormatsAreNotMessages)
+TEST_F(MessageVectorTest, OtherFormatsAreNotMessages)
 {
 	std::vector<char> haiku = ReadVector("pref_haiku_le.bin");
 	struct Case {
@@ -295,7 +309,7 @@ TEST(MessageTest, OtherFormatsAreNotMessages)
 	}
 }
 
-TEST(MessageTest, EveryTruncationIsRefusedAndLeavesTheMessageEmpty)
+TEST_F(MessageVectorTest, EveryTruncationIsRefusedAndLeavesTheMessageEmpty)
 {
 	for (const char* name : {"pref_r5_le_mini.bin", "pref_r5_le_maxi.bin", "pref_haiku_le.bin"}) {
 		std::vector<char> bytes = ReadVector(name);
@@ -316,7 +330,7 @@ TEST(MessageTest, EveryTruncationIsRefusedAndLeavesTheMessageEmpty)
 	}
 }
 
-TEST(MessageTest, LyingSizesAndCountsAreRefused)
+TEST_F(MessageVectorTest, LyingSizesAndCountsAreRefused)
 {
 	std::vector<char> good = ReadVector("pref_r5_le_mini.bin");
 	ASSERT_FALSE(good.empty());
@@ -366,7 +380,7 @@ TEST(MessageTest, LyingSizesAndCountsAreRefused)
 	EXPECT_TRUE(message.IsEmpty());
 }
 
-TEST(MessageTest, HaikuHeaderThatLiesIsRefused)
+TEST_F(MessageVectorTest, HaikuHeaderThatLiesIsRefused)
 {
 	std::vector<char> good = ReadVector("pref_haiku_le.bin");
 	ASSERT_FALSE(good.empty());
@@ -445,7 +459,7 @@ TEST(MessageTest, HundredMegabytesOfGarbageAreRefusedWithoutReadingThemAll)
 	EXPECT_EQ(stream.Position(), 4);
 }
 
-TEST(MessageTest, StreamHeaderThatClaimsMoreThanTheStreamHolds)
+TEST_F(MessageVectorTest, StreamHeaderThatClaimsMoreThanTheStreamHolds)
 {
 	std::vector<char> bytes = ReadVector("pref_r5_le_mini.bin");
 	ASSERT_FALSE(bytes.empty());
