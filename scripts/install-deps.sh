@@ -8,6 +8,7 @@ packages=(
 	fonts-dejavu-core
 	libgtest-dev libgmock-dev libbenchmark-dev
 	xvfb xdotool x11-utils imagemagick python3
+	dpkg-dev lintian strace desktop-file-utils
 )
 
 missing=()

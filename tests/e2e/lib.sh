@@ -243,6 +243,11 @@ e2e_cpu_ticks() {	# e2e_cpu_ticks <pid>
 #   e2e_menu <menu> <item>     opens a menu of the main window with the mouse and clicks an item
 #   e2e_game_quit              Ctrl+Q; waits for the game to end with status 0 and a silent stderr
 #   e2e_mount <args...>        mount(8) with the last argument a folder, unmounted at the end
+#   e2e_installed_program <link> <folder>  the link leads to the program, its cues are beside it
+#   e2e_installed_data <share> <manual page>  an installed game's desktop entry, icons, AppStream
+#                              data, manual page and copyright file are there and sound
+#   e2e_installed_cues <link> <sounds>  the installed game, started through its link, plays and
+#                              opens its cues in that folder (needs strace)
 #
 # Settings commands: "write <file> [name:TYPE=value | name:DEL]..." writes the fresh store with
 # changes (TYPE a four-letter type code such as LONG, BYTE, CSTR; the value a number, a quoted
@@ -969,4 +974,73 @@ e2e_case() {	# e2e_case <name>: a fresh settings folder for the next case
 	echo "case: $1"
 	export XDG_CONFIG_HOME="$E2E_DIR/case-$(echo "$1" | tr -c 'A-Za-z0-9\n' '_')"
 	mkdir -p "$XDG_CONFIG_HOME"
+}
+
+# An installed game finds its cues beside its real executable, when started through its link from
+# another folder: it is played under strace (a piece landed, then aborted into a new high score),
+# and drop.aiff and woohoo.aiff must have been opened there. Needs strace.
+e2e_installed_cues() {	# e2e_installed_cues <link to the game> <the folder of its cues>
+	local sounds opened names
+	sounds=$(readlink -f "$2")
+	cd "$E2E_DIR" || e2e_fail "cannot enter $E2E_DIR"
+	e2e_game_start strace -f -qq -e trace=openat -o "$E2E_DIR/trace" "$1"
+	e2e_key ctrl+n
+	e2e_game wait-piece || e2e_fail "the installed game plays no piece"
+	e2e_key space
+	e2e_game wait-landed 0 || e2e_fail "the piece does not land"
+	e2e_key ctrl+a
+	names=$(e2e_window "High Scores...") || exit 1
+	e2e_focus "$names"
+	e2e_key Return
+	e2e_wait_gone "$names"
+	e2e_game_quit
+	# At start-up for the player's format, and again for the landing's cue.
+	opened=$(grep -c "openat(.*\"$sounds/drop.aiff\", O_RDONLY.*= [0-9]" "$E2E_DIR/trace")
+	[ "$opened" -ge 2 ] \
+		|| { grep aiff "$E2E_DIR/trace" >&2; e2e_fail "drop.aiff was opened $opened times"; }
+	grep -q "openat(.*\"$sounds/woohoo.aiff\", O_RDONLY.*= [0-9]" "$E2E_DIR/trace" \
+		|| e2e_fail "no woohoo.aiff for the new high score"
+}
+
+# The installed program: a link to the executable, and the four cues beside it.
+e2e_installed_program() {	# e2e_installed_program <the link> <the program's folder>
+	local link=$1 folder=$2 cue
+	[ -x "$folder/pelmora" ] || e2e_fail "no $folder/pelmora"
+	[ -L "$link" ] || e2e_fail "$link is not a link"
+	[ "$(readlink -f "$link")" = "$(readlink -f "$folder/pelmora")" ] \
+		|| e2e_fail "$link leads to $(readlink -f "$link")"
+	for cue in drop fullrow level woohoo; do
+		[ -s "$folder/sounds/$cue.aiff" ] || e2e_fail "no sounds/$cue.aiff"
+		head -c 4 "$folder/sounds/$cue.aiff" | grep -q FORM || e2e_fail "$cue.aiff is no AIFF"
+	done
+}
+
+# The desktop files of an installed game: its desktop entry, icons, AppStream data, manual page and
+# copyright file.
+e2e_installed_data() {	# e2e_installed_data <the share folder> <the manual page>
+	local share=$1 manual=$2 desktop metainfo exec_line size icon
+	desktop="$share/applications/com.vorlund.Pelmora.desktop"
+	[ -s "$desktop" ] || e2e_fail "no desktop entry"
+	grep -qx 'Name=Pelmora' "$desktop" || e2e_fail "the desktop entry has no Name=Pelmora"
+	grep -qx 'Categories=Game;BlocksGame;' "$desktop" || e2e_fail "the desktop entry's categories"
+	grep -qx 'Type=Application' "$desktop" || e2e_fail "the desktop entry is no application"
+	exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+	[ "${exec_line%% *}" = pelmora ] || e2e_fail "the desktop entry runs \"$exec_line\""
+	if command -v desktop-file-validate >/dev/null; then
+		desktop-file-validate "$desktop" || e2e_fail "the desktop entry does not validate"
+	fi
+	for size in 16 22 24 32 48 64 128 256; do
+		icon="$share/icons/hicolor/${size}x${size}/apps/pelmora.png"
+		[ -s "$icon" ] || e2e_fail "no ${size}x${size} icon"
+		[ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG ${size}x${size}" ] \
+			|| e2e_fail "the ${size}x${size} icon is $(identify -format '%m %wx%h' "$icon" 2>&1)"
+	done
+	metainfo="$share/metainfo/com.vorlund.Pelmora.metainfo.xml"
+	[ -s "$metainfo" ] || e2e_fail "no AppStream data"
+	python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$metainfo" \
+		|| e2e_fail "the AppStream data is not well-formed XML"
+	[ -s "$manual" ] || e2e_fail "no manual page $manual"
+	man -l "$manual" >/dev/null 2>&1 || ! command -v man >/dev/null \
+		|| e2e_fail "the manual page does not format"
+	grep -q '^Copyright: ' "$share/doc/pelmora/copyright" 2>/dev/null || e2e_fail "no copyright file"
 }
