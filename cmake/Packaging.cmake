@@ -64,11 +64,11 @@ Beside the well the game shows the next piece, the score, the rows and the
 level, and bars that compare how often each shape has fallen. It keeps the ten
 best scores with their players' names, lets the six game keys be rebound, and
 can start at a higher level or with rows of random debris.")
-# The files shared by both layouts (the component of rules that name none), and Debian's own.
+# The files shared by both layouts (the component of rules that name none), and Debian's own, under
+# /usr, the DEB generator's prefix (set for it alone, since the source package would take it too).
 set(CPACK_INSTALL_CMAKE_PROJECTS
 	"${PROJECT_BINARY_DIR};Pelmora;Unspecified;/"
 	"${PROJECT_BINARY_DIR};Pelmora;debian;/")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 	OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -80,5 +80,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from the binary; the fonts are found through fontconfig at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+
+# `package_source` packs the sources alone, without the build trees and the repository.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.git$" "/build[^/]*/" "/\\.cache/")
 
 include(CPack)

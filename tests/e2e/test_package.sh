@@ -18,7 +18,9 @@ done
 e2e_game_init "$@"
 
 # Another run of this test, from any build tree, waits for this one.
-exec 9>/run/lock/pelmora-package-test.lock || e2e_fail "cannot open the test's lock"
+locks=/run/lock
+[ -d "$locks" ] || locks=/tmp
+exec 9>"$locks/pelmora-package-test.lock" || e2e_fail "cannot open the test's lock"
 flock -w 600 9 || e2e_fail "another package test holds the lock"
 
 package_state() {	# dpkg's state of the package: installed, not-installed, half-installed...
