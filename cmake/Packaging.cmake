@@ -65,7 +65,8 @@ level, and bars that compare how often each shape has fallen. It keeps the ten
 best scores with their players' names, lets the six game keys be rebound, and
 can start at a higher level or with rows of random debris.")
 # The files shared by both layouts (the component of rules that name none), and Debian's own, under
-# /usr, the DEB generator's prefix (set for it alone, since the source package would take it too).
+# /usr, the DEB generator's own prefix: CPACK_PACKAGING_INSTALL_PREFIX stays unset, since the source
+# package would put its files under it too.
 set(CPACK_INSTALL_CMAKE_PROJECTS
 	"${PROJECT_BINARY_DIR};Pelmora;Unspecified;/"
 	"${PROJECT_BINARY_DIR};Pelmora;debian;/")
