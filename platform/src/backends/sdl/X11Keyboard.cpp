@@ -4,6 +4,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <xkbcommon/xkbcommon.h>
+
 #include <algorithm>
 
 namespace BPrivate {
