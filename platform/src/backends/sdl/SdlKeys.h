@@ -40,9 +40,9 @@ bool latin_layout_q(int32 firstKey, int32 lastKey, BaseCharacter baseCharacter)
 // The character a key types on a US keyboard, by its position; 0 for keys without one.
 char us_character(SDL_Scancode scancode, bool shift);
 
-// The ASCII character shortcuts and game keys take for a key whose active layout types
-// `character`: that character when it is ASCII; otherwise the same key's character on the first
-// Latin layout, or `usCharacter` when no layout is Latin; 0 when that is no ASCII either.
+// The ASCII character shortcuts and game keys take for a key: the active layout's character
+// when it is ASCII; otherwise the same key's character on the first Latin layout, or
+// `usCharacter` when no layout is Latin; 0 when that is no ASCII character either.
 int32 latin_character(const KeyOnLayouts& layouts, char usCharacter);
 
 // Fills the key fields of `event` (bytes, key, rawChar, latinChar, modifiers, repeat) for a key
