@@ -235,7 +235,12 @@ GameView::KeyDown(const char* bytes, int32 numBytes)
 	if (bytes == nullptr || numBytes <= 0 || current == nullptr || paused)
 		return;
 
-	const int8 key = UpperKey(bytes[0]);
+	// On a layout without Latin letters a key plays as the same key of the first Latin layout.
+	const char typed = latin_key_char(Window() != nullptr ? Window()->CurrentMessage() : nullptr,
+		bytes);
+	if (typed == 0)
+		return;
+	const int8 key = UpperKey(typed);
 	if (key == keyDrop) {
 		if (current->Drop())
 			Stop();

@@ -4,10 +4,10 @@ set -euo pipefail
 
 packages=(
 	build-essential cmake pkg-config clang libclang-rt-dev
-	libsdl2-dev libfreetype-dev libfontconfig1-dev libsndfile1-dev libpng-dev
+	libsdl2-dev libx11-dev libxkbcommon-dev xkb-data libfreetype-dev libfontconfig1-dev libsndfile1-dev libpng-dev
 	fonts-dejavu-core
 	libgtest-dev libgmock-dev libbenchmark-dev
-	xvfb xdotool x11-utils imagemagick python3
+	xvfb xdotool x11-utils x11-xkb-utils imagemagick python3
 	dpkg-dev lintian strace desktop-file-utils
 )
 

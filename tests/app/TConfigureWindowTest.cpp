@@ -125,6 +125,41 @@ TEST_F(TConfigureWindowTest, AKeyAlreadyBoundIsRefusedWithABeep)
 	}
 }
 
+TEST_F(TConfigureWindowTest, AKeyIsBoundAsTheGameWillMatchIt)
+{
+	struct Case {
+		const char* bytes;
+		char latin;
+		const char* label;	// nullptr: refused with a beep
+	};
+	const Case cases[] = {
+		{"\xd1\x84", 'a', "A"},		// the A key on Russian binds A
+		{"\xd0\xb4", 'l', nullptr},	// the L key, which "right" holds
+		{"\xc3\xa9", 0, nullptr},		// é and è share their first byte: neither is taken
+		{"\xc3\xa8", 0, nullptr},
+		{"\xc3\x9f", 0, nullptr},		// ß
+		{"\xd0\xb7", 'p', "P"},
+	};
+	for (const Case& c : cases) {
+		std::vector<std::string> before = Labels();
+		int32 beeps = BPrivate::beep_count();
+		Focus(0);
+		Display()->TypeLayoutKey(fKeys, c.bytes, c.latin);
+		ASSERT_TRUE(Idle());
+		if (c.label == nullptr) {
+			EXPECT_EQ(beeps + 1, BPrivate::beep_count()) << c.bytes;
+			EXPECT_EQ(before, Labels()) << c.bytes;
+		} else {
+			EXPECT_EQ(beeps, BPrivate::beep_count()) << c.bytes;
+			EXPECT_EQ(c.label, Labels()[0]) << c.bytes;
+			EXPECT_EQ(c.label[0], WithMain([this]() {
+				BAutolock lock(fKeys);
+				return fKeys->RowAt(0)->Key();
+			})) << c.bytes;
+		}
+	}
+}
+
 TEST_F(TConfigureWindowTest, KeyUniqueQComparesLettersInUpperCase)
 {
 	BAutolock lock(fKeys);

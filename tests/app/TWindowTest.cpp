@@ -129,6 +129,22 @@ TEST_F(TWindowTest, NewGameTwiceStartsThenAbortsAndGameOverResetsTheMenus)
 	ExpectIdleMenus();
 }
 
+TEST_F(TWindowTest, ShortcutsOfANonLatinLayoutAreTheFirstLatinLayoutsKeys)
+{
+	// Ctrl with the N key on Russian starts a game, with the A key aborts it.
+	Display()->TypeLayoutKey(Main(), "\xd1\x82", 'n', B_COMMAND_KEY | B_LEFT_COMMAND_KEY);
+	ASSERT_TRUE(Idle());
+	ASSERT_TRUE(InGame());
+	Display()->TypeLayoutKey(Main(), "\xd1\x84", 'a', B_COMMAND_KEY | B_LEFT_COMMAND_KEY);
+	ASSERT_TRUE(Idle());
+	EXPECT_FALSE(InGame());
+	// A key with no Latin character is no shortcut.
+	Display()->TypeLayoutKey(Main(), "\xc3\xa9", 0, B_COMMAND_KEY | B_LEFT_COMMAND_KEY);
+	ASSERT_TRUE(Idle());
+	EXPECT_FALSE(InGame());
+	ExpectIdleMenus();
+}
+
 TEST_F(TWindowTest, GameOverNoticeAloneResetsTheMenus)
 {
 	Post(Main(), 'begn');

@@ -248,6 +248,9 @@ e2e_cpu_ticks() {	# e2e_cpu_ticks <pid>
 #                              data, manual page and copyright file are there and sound
 #   e2e_installed_cues <link> <sounds>  the installed game, started through its link, plays and
 #                              opens its cues in that folder (needs strace)
+#   e2e_layout <setxkbmap args> sets the private X server's keyboard layouts
+#   e2e_layout_group <n>       switches to the nth of them (0 the first), as a layout switcher does
+#   e2e_layout_game <options>  plays a game on the layout set (see the function)
 #
 # Settings commands: "write <file> [name:TYPE=value | name:DEL]..." writes the fresh store with
 # changes (TYPE a four-letter type code such as LONG, BYTE, CSTR; the value a number, a quoted
@@ -390,6 +393,114 @@ e2e_game_quit() {	# Ctrl+Q to the main window; the game ends with status 0 and s
 	for file in "$E2E_DIR"/stderr.*; do
 		[ ! -s "$file" ] || e2e_fail "the game wrote on stderr: $(head -c 2000 "$file")"
 	done
+}
+
+e2e_layout() {	# e2e_layout <setxkbmap arguments...>
+	command -v setxkbmap >/dev/null || e2e_fail "setxkbmap is not installed"
+	setxkbmap "$@" || e2e_fail "setxkbmap $* failed"
+}
+
+# Locks the keyboard's layout group, as a desktop's layout switcher does. (xdotool's key
+# ISO_Next_Group goes through a key code that it remaps for the moment.)
+e2e_layout_group() {	# e2e_layout_group <group>
+	python3 - "$1" <<'PY' || e2e_fail "cannot switch to layout group $1"
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XkbLockGroup.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_uint]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+if not display:
+	sys.exit(1)
+XKB_USE_CORE_KBD = 0x100
+ok = x.XkbLockGroup(display, XKB_USE_CORE_KBD, int(sys.argv[1]))
+x.XSync(display, 0)
+x.XCloseDisplay(display)
+sys.exit(0 if ok else 1)
+PY
+}
+
+# A game played on the keyboard layout set, every key given as an X key code as the layout's
+# keys send them (xdotool would remap a key code for a key symbol the active layout lacks). The
+# default keys keep their places on the layouts tried: J 44, L 46, K 45, space 65, U 30, O 32,
+# and N 57 for Ctrl+N. Options, each "name=value":
+#   abort=<code>    the key of Ctrl+A (Abort Game);  quit=<code>  the key of Ctrl+Q
+#   name=<codes>    the keys typed into the name window (as "e2e_key" takes them), which must
+#                   give the stored name <typed>:  typed=<text>
+#   bind=<code>     the key bound to "left" in the key window, stored as <bound>:  bound=<byte>
+#   refuse=<code>   a key the "right" field refuses (right stays L)
+# Ctrl+N starts a game and the default keys play it; Ctrl+A ends it and the name window takes
+# the name; the key window binds the key, which then moves the piece left; Ctrl+Q quits.
+e2e_layout_game() {
+	local abort="" quit="" name="" typed="" bind="" bound="" refuse="" option
+	for option in "$@"; do
+		case "$option" in
+			abort=*|quit=*|name=*|typed=*|bind=*|bound=*|refuse=*)
+				eval "${option%%=*}=\${option#*=}" ;;
+			*) e2e_fail "no option $option" ;;
+		esac
+	done
+	local settings
+	settings=$(e2e_settings)
+	e2e_prefs write "$settings" 'score:LONG=[0, 0, 0, 0, 0, 0, 0, 0, 0, 0]' \
+		'name:CSTR=["--", "--", "--", "--", "--", "--", "--", "--", "--", "--"]'
+	e2e_game_start
+	e2e_key --clearmodifiers ctrl+57
+	e2e_game keys 44 46 45 65 30 32 || e2e_fail "the default keys do not play the piece"
+
+	# The hard drop scored: the aborted game enters the table.
+	e2e_key --clearmodifiers "ctrl+$abort"
+	local names
+	names=$(e2e_window "High Scores...") || exit 1
+	e2e_focus "$names"
+	# shellcheck disable=SC2086
+	e2e_key $name Return
+	e2e_wait_gone "$names"
+
+	e2e_focus "$E2E_GAME_WINDOW"
+	e2e_menu Options "Configure Keys..."
+	local keys kx ky
+	keys=$(e2e_window "Configure Keys...") || exit 1
+	read -r kx ky <<<"$(e2e_origin "$keys")"
+	# The six fields lie 35 pixels apart in the box; "left" is the first, "right" the second.
+	e2e_hold_click "$((kx + 105))" "$((ky + 47))"
+	e2e_key "$bind"
+	e2e_hold_click "$((kx + 105))" "$((ky + 82))"
+	e2e_key "$refuse"
+	e2e_hold_click "$((kx + 145))" "$((ky + 265))"
+	e2e_wait_gone "$keys"
+	# Save wrote the whole store, the new name too.
+	local deadline=$((SECONDS + E2E_TIMEOUT))
+	until [ "$(e2e_prefs get "$settings" left 2>/dev/null)" = "$bound" ]; do
+		[ "$SECONDS" -lt "$deadline" ] \
+			|| e2e_fail "Save did not write left = $bound: $(e2e_prefs dump "$settings")"
+		sleep 0.1
+	done
+	[ "$(e2e_prefs get "$settings" right)" = 76 ] || e2e_fail "the refused key changed right"
+	local stored
+	stored=$(e2e_prefs get "$settings" name 0)
+	[ "$stored" = "$typed" ] || e2e_fail "the name typed is \"$stored\", not \"$typed\""
+
+	e2e_focus "$E2E_GAME_WINDOW"
+	e2e_key --clearmodifiers ctrl+57
+	e2e_game move "$bind" -1 || e2e_fail "the bound key does not move the piece left"
+	e2e_game move 44 0 || e2e_fail "J still moves the piece"
+	e2e_key --clearmodifiers "ctrl+$abort"
+	e2e_game wait-text >/dev/null || e2e_fail "no GAME OVER"
+	# A score of nothing enters no table of scores above it.
+	sleep 0.5
+	names=$(xdotool search --onlyvisible --name '^High Scores...$' 2>/dev/null | head -n 1)
+	if [ -n "$names" ]; then
+		e2e_focus "$names"
+		e2e_key Return
+		e2e_wait_gone "$names"
+	fi
+	e2e_focus "$E2E_GAME_WINDOW"
+	e2e_key --clearmodifiers "ctrl+$quit"
+	e2e_wait_exit "$E2E_GAME_PID"
+	[ "$E2E_STATUS" -eq 0 ] || e2e_fail "Ctrl+Q: the game ended with status $E2E_STATUS"
 }
 
 e2e_game_tools() {

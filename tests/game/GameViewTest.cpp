@@ -149,6 +149,32 @@ INSTANTIATE_TEST_SUITE_P(Bindings, GameViewKeyTest, testing::Values(
 	KeyCase{(int8)0xe9, "\xe9", true}, KeyCase{(int8)0xc9, "\xe9", false}));
 
 
+// A layout without Latin letters: the key's Cyrillic letter and, beside it, the same key's
+// character on the first Latin layout, which the game plays.
+TEST_F(GameViewTest, AKeyOfANonLatinLayoutPlaysAsTheFirstLatinLayoutsKey)
+{
+	struct Case {
+		const char* bytes;
+		char latin;
+		int32 x;
+	};
+	const Case cases[] = {
+		{"\xd0\xbe", 'j', 4},	// the J key on Russian
+		{"\xd0\x9e", 'J', 3},	// with Shift
+		{"\xd0\xb4", 'l', 4},	// the L key
+		{"\xc3\xa9", 0, 4},		// é: no Latin key, no move
+		{"\xd1\x84", 'a', 4},	// the A key, bound to nothing
+	};
+	StartGame();
+	FallingPiece(4);	// from column 5
+	for (const Case& c : cases) {
+		Display()->TypeLayoutKey(fWindow, c.bytes, c.latin);
+		ASSERT_TRUE(Idle());
+		Locked([&] { EXPECT_EQ(Game()->CurrentPiece()->Position().x, c.x) << c.bytes; });
+	}
+}
+
+
 TEST_F(GameViewTest, EveryActionFollowsItsBinding)
 {
 	StartGame();

@@ -140,4 +140,12 @@ enum {
 // The current modifier keys.
 uint32 modifiers();
 
+class BMessage;
+
+// Ours: the character that shortcuts and game keys take for the key `bytes` of a B_KEY_DOWN
+// message: the first byte when it is ASCII; otherwise the ASCII character the same key types on
+// the first Latin keyboard layout (the message's int32 "latin_char"), or 0 when it has none.
+// Without such a message (a KeyDown called directly) it is the first byte as it stands.
+char latin_key_char(const BMessage* keyDown, const char* bytes);
+
 #endif

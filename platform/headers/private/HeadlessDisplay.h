@@ -38,6 +38,9 @@ public:
 		bool repeat = false);
 	void KeyUp(BWindow* window, const char* bytes, uint32 modifiers = 0, int32 key = 0);
 	void TypeKey(BWindow* window, const char* bytes, uint32 modifiers = 0, int32 key = 0);
+	// A key of a layout whose character is no ASCII one: `latin` is the same key's character on
+	// the first Latin layout (0 for none), as the real keyboard gives it.
+	void TypeLayoutKey(BWindow* window, const char* bytes, char latin, uint32 modifiers = 0);
 	void MouseDown(BWindow* window, BPoint where, uint32 buttons = B_PRIMARY_MOUSE_BUTTON);
 	void MouseUp(BWindow* window, BPoint where);
 	void MouseMove(BWindow* window, BPoint where);

@@ -31,10 +31,13 @@ struct RawEvent {
 	int32 window;		// the id given to CreateWindow
 	// Keys: the Be key bytes (UTF-8 for characters, B_LEFT_ARROW..., B_FUNCTION_KEY for F keys),
 	// NUL-terminated; `key` is the Be "key" code (B_F1_KEY..., or a scancode for other keys);
-	// `rawChar` the character without modifiers.
+	// `rawChar` the character without modifiers; `latinChar` the ASCII character that shortcuts
+	// and game keys take: the key's own, or the same key's on the first Latin layout when the
+	// active layout types no ASCII character (0 when there is none).
 	char bytes[8];
 	int32 key;
 	int32 rawChar;
+	int32 latinChar;
 	uint32 modifiers;	// B_SHIFT_KEY, B_COMMAND_KEY (Ctrl), B_CONTROL_KEY, B_OPTION_KEY (Alt), ...
 	bool repeat;
 	// Mouse: window content coordinates; buttons held (B_PRIMARY_MOUSE_BUTTON, ...).

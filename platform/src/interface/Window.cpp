@@ -476,7 +476,8 @@ BWindow::_KeyDown(BMessage* message)
 	}
 	if ((modifiers & (B_COMMAND_KEY | B_OPTION_KEY)) != 0 && data->keyMenuBar != nullptr
 		&& numBytes > 0) {
-		uint32 character = (uint8)bytes[0];
+		// On a layout without Latin letters, the key of the first Latin layout.
+		uint32 character = (uint8)latin_key_char(message, bytes);
 		if (character >= 'A' && character <= 'Z')
 			character += 'a' - 'A';
 		if (data->keyMenuBar->HandleShortcut(character, modifiers))

@@ -32,6 +32,7 @@ copy_bytes(RawEvent* event, const char* bytes)
 		strncpy(event->bytes, bytes, sizeof(event->bytes) - 1);
 	event->bytes[sizeof(event->bytes) - 1] = '\0';
 	event->rawChar = (uint8)event->bytes[0];
+	event->latinChar = (uint8)event->bytes[0] < 0x80 ? (uint8)event->bytes[0] : 0;
 }
 
 
@@ -194,6 +195,20 @@ HeadlessDisplay::TypeKey(BWindow* window, const char* bytes, uint32 modifiers, i
 {
 	KeyDown(window, bytes, modifiers, key);
 	KeyUp(window, bytes, modifiers, key);
+}
+
+
+void
+HeadlessDisplay::TypeLayoutKey(BWindow* window, const char* bytes, char latin, uint32 modifiers)
+{
+	const int32 id = DisplayServer::Default().IdOf(window);
+	for (RawEvent::Type type : {RawEvent::KEY_DOWN, RawEvent::KEY_UP}) {
+		RawEvent event = make_event(type, id);
+		copy_bytes(&event, bytes);
+		event.latinChar = (uint8)latin;
+		event.modifiers = modifiers;
+		inject(event);
+	}
 }
 
 

@@ -217,6 +217,8 @@ SdlDisplay::Open()
 		return false;
 	}
 	SDL_StopTextInput();
+	// The X events behind key events tell the keyboard's layouts (X11Keyboard).
+	SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 	forgive_x11_errors();
 
 	fWakeEventType = SDL_RegisterEvents(1);
@@ -519,10 +521,17 @@ SdlDisplay::_Dispatch(const SDL_Event& event, EventSink* sink)
 				break;
 			const bool down = event.type == SDL_KEYDOWN;
 			RawEvent raw = make_event(down ? RawEvent::KEY_DOWN : RawEvent::KEY_UP, window->id);
-			if (translate_sdl_key(event.key.keysym, down, event.key.repeat != 0, &raw))
+			KeyOnLayouts layouts;
+			const bool known = fKeyboard.TakeKey(&layouts);
+			if (translate_sdl_key(event.key.keysym, down, event.key.repeat != 0, &raw,
+					known ? &layouts : nullptr))
 				sink->HandleEvent(raw);
 			break;
 		}
+
+		case SDL_SYSWMEVENT:
+			fKeyboard.NoteSystemEvent(event.syswm.msg);
+			break;
 
 		case SDL_MOUSEBUTTONDOWN:
 		case SDL_MOUSEBUTTONUP:

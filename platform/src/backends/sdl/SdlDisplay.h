@@ -11,6 +11,7 @@
 #define _SDL_DISPLAY_H
 
 #include "../DisplayBackend.h"
+#include "X11Keyboard.h"
 
 #include <SDL.h>
 
@@ -65,6 +66,7 @@ private:
 	SDL_Window* fSleepWindow;
 	std::map<int32, std::unique_ptr<Window>> fWindows;
 	uint32 fButtons;
+	X11Keyboard fKeyboard;
 	bool fClosedInBatch;
 	bool fReportedWaitError;
 

@@ -1,5 +1,6 @@
 #include "SdlKeys.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace BPrivate {
@@ -76,6 +77,31 @@ shifted_ascii(char c)
 	if (c == '\0' || found == nullptr)
 		return c;
 	return kShifted[found - kPlain];
+}
+
+// The US keyboard's character keys, by position: without and with Shift.
+struct UsKey {
+	SDL_Scancode scancode;
+	char plain;
+	char shifted;
+};
+
+constexpr UsKey kUsKeys[] = {
+	{SDL_SCANCODE_GRAVE, '`', '~'}, {SDL_SCANCODE_1, '1', '!'}, {SDL_SCANCODE_2, '2', '@'},
+	{SDL_SCANCODE_3, '3', '#'}, {SDL_SCANCODE_4, '4', '$'}, {SDL_SCANCODE_5, '5', '%'},
+	{SDL_SCANCODE_6, '6', '^'}, {SDL_SCANCODE_7, '7', '&'}, {SDL_SCANCODE_8, '8', '*'},
+	{SDL_SCANCODE_9, '9', '('}, {SDL_SCANCODE_0, '0', ')'}, {SDL_SCANCODE_MINUS, '-', '_'},
+	{SDL_SCANCODE_EQUALS, '=', '+'}, {SDL_SCANCODE_LEFTBRACKET, '[', '{'},
+	{SDL_SCANCODE_RIGHTBRACKET, ']', '}'}, {SDL_SCANCODE_BACKSLASH, '\\', '|'},
+	{SDL_SCANCODE_SEMICOLON, ';', ':'}, {SDL_SCANCODE_APOSTROPHE, '\'', '"'},
+	{SDL_SCANCODE_COMMA, ',', '<'}, {SDL_SCANCODE_PERIOD, '.', '>'},
+	{SDL_SCANCODE_SLASH, '/', '?'}
+};
+
+bool
+ascii_q(uint32 c)
+{
+	return c >= 0x20 && c < 0x7f;
 }
 
 // Key bytes of the keys that do not type a character; 0 for the others.
@@ -225,6 +251,34 @@ translate_sdl_modifiers(uint16 mod)
 }
 
 
+char
+us_character(SDL_Scancode scancode, bool shift)
+{
+	if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+		return (char)((shift ? 'A' : 'a') + (scancode - SDL_SCANCODE_A));
+	for (const UsKey& key : kUsKeys) {
+		if (key.scancode == scancode)
+			return shift ? key.shifted : key.plain;
+	}
+	return 0;
+}
+
+
+int32
+latin_character(const KeyOnLayouts& layouts, char usCharacter)
+{
+	const int32 count = std::clamp<int32>(layouts.layoutCount, 0, KeyOnLayouts::kMaxLayouts);
+	if (layouts.activeLayout >= 0 && layouts.activeLayout < count
+		&& ascii_q(layouts.characters[layouts.activeLayout]))
+		return (int32)layouts.characters[layouts.activeLayout];
+	for (int32 i = 0; i < count; i++) {
+		if (layouts.latin[i])
+			return ascii_q(layouts.characters[i]) ? (int32)layouts.characters[i] : 0;
+	}
+	return ascii_q((uchar)usCharacter) ? usCharacter : 0;
+}
+
+
 int32
 be_key_code(SDL_Scancode scancode)
 {
@@ -237,7 +291,8 @@ be_key_code(SDL_Scancode scancode)
 
 
 bool
-translate_sdl_key(const SDL_Keysym& keysym, bool down, bool repeat, RawEvent* event)
+translate_sdl_key(const SDL_Keysym& keysym, bool down, bool repeat, RawEvent* event,
+	const KeyOnLayouts* layouts)
 {
 	const SDL_Keycode sym = keysym.sym;
 	const uint32 modifiers = translate_sdl_modifiers(keysym.mod);
@@ -247,6 +302,7 @@ translate_sdl_key(const SDL_Keysym& keysym, bool down, bool repeat, RawEvent* ev
 	char bytes[sizeof(event->bytes)] = {};
 	int32 key = be_key_code(keysym.scancode);
 	int32 rawChar = 0;
+	int32 latinChar = -1;
 
 	if (int32 function = function_key_code(sym); function != 0) {
 		bytes[0] = B_FUNCTION_KEY;
@@ -263,6 +319,16 @@ translate_sdl_key(const SDL_Keysym& keysym, bool down, bool repeat, RawEvent* ev
 	} else if ((sym & SDLK_SCANCODE_MASK) != 0 || sym < 0x20 || sym == 0x7f) {
 		// Modifier keys, media keys and whatever else types nothing.
 		return false;
+	} else if (layouts != nullptr) {
+		const int32 active = layouts->activeLayout;
+		const uint32 character = active >= 0 && active < KeyOnLayouts::kMaxLayouts
+			? layouts->characters[active] : 0;
+		// Dead keys and keys the layout leaves empty type nothing; control characters are
+		// no text either.
+		if (character < 0x20 || character == 0x7f || encode_utf8(character, bytes) == 0)
+			return false;
+		rawChar = sym < 0x80 ? sym : (int32)character;
+		latinChar = latin_character(*layouts, us_character(keysym.scancode, shift));
 	} else if (sym < 0x80) {
 		char c = (char)sym;
 		rawChar = c;
@@ -280,9 +346,20 @@ translate_sdl_key(const SDL_Keysym& keysym, bool down, bool repeat, RawEvent* ev
 		rawChar = sym;
 	}
 
+	if (latinChar < 0) {
+		// Without the layouts, a letter beyond the Latin scripts (Greek, Cyrillic and on) tells
+		// of a non-Latin layout: the key plays as on a US keyboard.
+		const uchar first = (uchar)bytes[0];
+		if (first < 0x80)
+			latinChar = first;
+		else
+			latinChar = rawChar >= 0x250 ? (uchar)us_character(keysym.scancode, shift) : 0;
+	}
+
 	std::memcpy(event->bytes, bytes, sizeof(event->bytes));
 	event->key = key;
 	event->rawChar = rawChar;
+	event->latinChar = latinChar;
 	event->modifiers = modifiers;
 	event->repeat = down && repeat;
 	return true;

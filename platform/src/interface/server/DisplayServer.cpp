@@ -559,6 +559,8 @@ DisplayServer::HandleEvent(const RawEvent& event)
 				message.AddInt8("byte", (int8)bytes[i]);
 			message.AddString("bytes", bytes);
 			message.AddInt32("raw_char", event.rawChar);
+			// Ours: what shortcuts and game keys take (latin_key_char).
+			message.AddInt32("latin_char", event.latinChar);
 			if (event.type == RawEvent::KEY_DOWN) {
 				fRepeatCount = event.repeat ? fRepeatCount + 1 : 0;
 				if (event.repeat)

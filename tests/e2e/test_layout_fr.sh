@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# On French AZERTY the keys type the layout's own characters: A, Shift+& (1), Shift+é (2), the
+# minus key (the 6 of a US keyboard) and Z type "A12-Z". The key left of Z binds "A", and é,
+# which no byte of its own can hold, is refused. Ctrl+A and Ctrl+Q are the keys that say A and Q.
+source "$(dirname "$0")/lib.sh"
+e2e_game_init "$@"
+e2e_layout -layout fr
+e2e_layout_game abort=24 quit=38 name="24 shift+10 shift+11 15 25" typed="A12-Z" bind=24 \
+	bound=65 refuse=11
+echo "PASS"
