@@ -11,6 +11,7 @@
 #define _SDL_DISPLAY_H
 
 #include "../DisplayBackend.h"
+#include "SdlGamepad.h"
 
 #include <SDL.h>
 
@@ -41,6 +42,7 @@ public:
 
 	void WaitEvents(EventSink* sink) override;
 	void Wake() override;
+	bool GetKeyRepeat(bigtime_t* delay, int32* rate) override;
 
 private:
 	struct Window;
@@ -67,6 +69,8 @@ private:
 	uint32 fButtons;
 	bool fClosedInBatch;
 	bool fReportedWaitError;
+
+	SdlGamepad fGamepad;
 
 	mutable std::mutex fScreenLock;
 	BRect fScreenFrame;
