@@ -303,6 +303,11 @@ SdlGamepad::Dispatch(const SDL_Event& event, EventSink* sink)
 			fPads[id].controller = controller;
 			_WatchDevice(SDL_GameControllerPath(controller), id);
 			_Emit(sink, RawEvent::CONTROLLER_ADDED, id, 0);
+			if (fTestFifo >= 0 && fWake) {
+				std::lock_guard<std::mutex> lock(fLock);
+				if (!fTestCommands.empty())
+					fWake();
+			}
 			return true;
 		}
 
@@ -520,12 +525,16 @@ SdlGamepad::_Watch()
 void
 SdlGamepad::_RunTestCommands()
 {
+	// A pad just attached is not heard until the loop has seen it arrive and opened it.
+	if (fVirtual != nullptr && fPads.count(SDL_JoystickInstanceID(fVirtual)) == 0)
+		return;
 	std::vector<std::string> commands;
 	{
 		std::lock_guard<std::mutex> lock(fLock);
 		commands.swap(fTestCommands);
 	}
-	for (const std::string& command : commands) {
+	for (size_t i = 0; i < commands.size(); i++) {
+		const std::string& command = commands[i];
 		char verb[16] = "";
 		char what[16] = "";
 		int value = 0;
@@ -543,6 +552,10 @@ SdlGamepad::_RunTestCommands()
 			const int index = SDL_JoystickAttachVirtualEx(&desc);
 			if (index >= 0)
 				fVirtual = SDL_JoystickOpen(index);
+			SDL_GameControllerUpdate();
+			std::lock_guard<std::mutex> lock(fLock);
+			fTestCommands.insert(fTestCommands.begin(), commands.begin() + i + 1, commands.end());
+			return;
 		} else if (std::strcmp(verb, "detach") == 0 && fVirtual != nullptr) {
 			const SDL_JoystickID id = SDL_JoystickInstanceID(fVirtual);
 			SDL_JoystickClose(fVirtual);
