@@ -43,3 +43,16 @@ AboutWindow::~AboutWindow()
 	if (be_app != nullptr)
 		be_app->PostMessage(MSG_ABOUT_DISMISSED);
 }
+
+
+void
+AboutWindow::MessageReceived(BMessage* message)
+{
+	int32 button;
+	if (message->what == B_CONTROLLER_BUTTON_DOWN && message->FindInt32("button", &button) == B_OK
+		&& (button == B_CONTROLLER_SOUTH || button == B_CONTROLLER_START)) {
+		PostMessage(B_QUIT_REQUESTED);
+		return;
+	}
+	BWindow::MessageReceived(message);
+}

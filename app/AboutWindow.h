@@ -8,6 +8,8 @@ class AboutWindow : public BWindow {
 public:
 	explicit AboutWindow(BRect frame);
 	virtual ~AboutWindow();
+
+	virtual void MessageReceived(BMessage* message);
 };
 
 #endif

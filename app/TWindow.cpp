@@ -354,7 +354,68 @@ TWindow::MessageReceived(BMessage* message)
 			break;
 		}
 
+		case B_CONTROLLER_BUTTON_DOWN:
+		case B_CONTROLLER_BUTTON_UP:
+		{
+			int32 button;
+			if (message->FindInt32("button", &button) == B_OK)
+				ControllerButton(button, message->what == B_CONTROLLER_BUTTON_DOWN);
+			break;
+		}
+
 		default:
 			break;
 	}
+}
+
+
+void
+TWindow::ControllerButton(int32 button, bool down)
+{
+	if (button == B_CONTROLLER_START) {
+		if (!down)
+			return;
+		// The menu's own commands, so the menus follow as when chosen.
+		BMessage command(gameView->GameInProgress() ? MSG_PAUSE : MSG_NEW_GAME);
+		MessageReceived(&command);
+		return;
+	}
+
+	GameView::game_action action;
+	switch (button) {
+		case B_CONTROLLER_DPAD_LEFT:
+			action = GameView::kActionLeft;
+			break;
+		case B_CONTROLLER_DPAD_RIGHT:
+			action = GameView::kActionRight;
+			break;
+		case B_CONTROLLER_DPAD_DOWN:
+			action = GameView::kActionDown;
+			break;
+		case B_CONTROLLER_DPAD_UP:
+			action = GameView::kActionDrop;
+			break;
+		case B_CONTROLLER_SOUTH:
+			action = GameView::kActionCw;
+			break;
+		case B_CONTROLLER_EAST:
+			action = GameView::kActionCcw;
+			break;
+		default:
+			return;
+	}
+	if (down)
+		gameView->ActionDown(action);
+	else
+		gameView->ActionUp(action);
+}
+
+
+void
+TWindow::WindowActivated(bool active)
+{
+	BWindow::WindowActivated(active);
+	// As a held key stops repeating when its window loses the keyboard.
+	if (!active)
+		gameView->StopRepeat();
 }

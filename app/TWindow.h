@@ -18,6 +18,7 @@ public:
 
 	virtual void MessageReceived(BMessage* message);
 	virtual bool QuitRequested();
+	virtual void WindowActivated(bool active);
 
 	void SetUpMenus(BRect frame);
 	void ResetGame();
@@ -32,6 +33,7 @@ public:
 
 private:
 	void MarkItem(const char* submenu, int32 value);
+	void ControllerButton(int32 button, bool down);
 
 	GameView* gameView;
 	BMenuBar* menuBar;

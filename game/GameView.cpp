@@ -114,6 +114,7 @@ GameView::~GameView()
 	// must not leave its gravity thread posting to a dead window.
 	if (inProgress)
 		StopTimer();
+	repeat.Stop();
 	delete current;
 	delete next;
 
@@ -204,6 +205,8 @@ GameView::MessageReceived(BMessage* message)
 	// A tick queued just before the game ended finds no game and is dropped.
 	if (message->what == kTickMessage && inProgress && !paused)
 		ShiftPieceDown();
+	else if (message->what == ActionRepeat::kRepeatMessage && repeat.IsCurrent(message))
+		PlayAction((game_action)repeat.Action());
 }
 
 
@@ -241,19 +244,76 @@ GameView::KeyDown(const char* bytes, int32 numBytes)
 	if (typed == 0)
 		return;
 	const int8 key = UpperKey(typed);
-	if (key == keyDrop) {
-		if (current->Drop())
-			Stop();
-	} else if (key == keyFast)
-		ShiftPieceDown();
+	if (key == keyDrop)
+		PlayAction(kActionDrop);
+	else if (key == keyFast)
+		PlayAction(kActionDown);
 	else if (key == keyLeft)
-		current->Shift(2);
+		PlayAction(kActionLeft);
 	else if (key == keyRight)
-		current->Shift(3);
+		PlayAction(kActionRight);
 	else if (key == keyCcw)
-		current->Rotate(1);
+		PlayAction(kActionCcw);
 	else if (key == keyCw)
-		current->Rotate(0);
+		PlayAction(kActionCw);
+}
+
+
+void
+GameView::PlayAction(game_action action)
+{
+	if (current == nullptr || paused)
+		return;
+	switch (action) {
+		case kActionDrop:
+			if (current->Drop())
+				Stop();
+			break;
+		case kActionDown:
+			ShiftPieceDown();
+			break;
+		case kActionLeft:
+			current->Shift(2);
+			break;
+		case kActionRight:
+			current->Shift(3);
+			break;
+		case kActionCcw:
+			current->Rotate(1);
+			break;
+		case kActionCw:
+			current->Rotate(0);
+			break;
+	}
+}
+
+
+void
+GameView::ActionDown(game_action action)
+{
+	if (current == nullptr || paused)
+		return;
+	PlayAction(action);
+	const bool repeats = action == kActionLeft || action == kActionRight
+		|| action == kActionDown;
+	// The action may have ended the game.
+	if (repeats && inProgress && !paused)
+		repeat.Start(this, action);
+}
+
+
+void
+GameView::ActionUp(game_action action)
+{
+	if (repeat.Action() == action)
+		repeat.Stop();
+}
+
+
+void
+GameView::StopRepeat()
+{
+	repeat.Stop();
 }
 
 
@@ -371,6 +431,7 @@ GameView::GameOver()
 	if (!inProgress)
 		return;
 	StopTimer();
+	repeat.Stop();
 
 	delete current;
 	delete next;
@@ -397,6 +458,7 @@ void
 GameView::TogglePause()
 {
 	paused = !paused;
+	repeat.Stop();
 	if (paused) {
 		ShowMessage("PAUSED", false);
 		return;

@@ -2,6 +2,8 @@
 #ifndef GAME_VIEW_H
 #define GAME_VIEW_H
 
+#include "ActionRepeat.h"
+
 #include <Entry.h>
 #include <MediaDefs.h>
 #include <OS.h>
@@ -25,6 +27,16 @@ public:
 	static constexpr int32 kRows = 20;
 	static constexpr int32 kCellSize = 19;
 
+	// Ours: the six actions by name, for input that has no key of its own (a game controller).
+	enum game_action {
+		kActionLeft,
+		kActionRight,
+		kActionCw,
+		kActionCcw,
+		kActionDown,
+		kActionDrop
+	};
+
 	GameView(BRect frame, TPreferences* prefs);
 	virtual ~GameView();
 
@@ -40,6 +52,13 @@ public:
 	bool GameInProgress();
 	void PrefsChanged();
 	BView* GetOffView();
+
+	// Ours: an action's button held and let go. It acts as its bound key would; left, right and
+	// down repeat while held, until let go, a pause or the end of the game.
+	void ActionDown(game_action action);
+	void ActionUp(game_action action);
+	void StopRepeat();
+	bool RepeatingQ() const { return repeat.IsRunning(); }
 
 	// The grid.
 	bool EmptyQ(BPoint position, BPoint* offsets);
@@ -82,6 +101,7 @@ public:
 	void SetNextPieceForTest(Vandrix* piece);
 
 private:
+	void PlayAction(game_action action);
 	void ShiftPieceDown();
 	void Stop();
 	void UpdateStatistics();
@@ -128,6 +148,8 @@ private:
 	// Where the gravity thread posts its ticks, taken before it starts, and its stop request.
 	BWindow* timerTarget;
 	std::atomic<bool> timerQuit;
+
+	ActionRepeat repeat;
 };
 
 #endif

@@ -796,6 +796,11 @@ def gravity_steps(seconds):
 	return int(max(0.0, seconds) / GRAVITY)
 
 def press(*keys):
+	# "pad:BUTTON" presses a button of the game's virtual controller (PELMORA_TEST_CONTROLLER).
+	if keys and all(key.startswith("pad:") for key in keys):
+		with open(os.environ["E2E_PAD"], "w") as pad:
+			pad.write("".join("press %s\n" % key[4:] for key in keys))
+		return
 	subprocess.run(["xdotool", "key", "--delay", "30"] + list(keys), check=True)
 
 def falling(shot, above=ROWS):

@@ -42,6 +42,15 @@ enum {
 	_UPDATE_ = '_UPD'
 };
 
+// Ours: a game controller's button went down or up. Sent to the frontmost window (never to a
+// blocked one while a modal window is open) with int32 "button" (a controller_button) and int64
+// "when". Only the first connected controller is heard; it carries no key bytes, so it never
+// types into a text field.
+enum {
+	B_CONTROLLER_BUTTON_DOWN = '_GBD',
+	B_CONTROLLER_BUTTON_UP = '_GBU'
+};
+
 enum {
 	B_NO_REPLY = '_NRP',
 	B_REPLY = '_RPY',

@@ -148,4 +148,21 @@ class BMessage;
 // Without such a message (a KeyDown called directly) it is the first byte as it stands.
 char latin_key_char(const BMessage* keyDown, const char* bytes);
 
+// Ours: the buttons of B_CONTROLLER_BUTTON_DOWN and _UP, named by their place on the pad. The left
+// stick past half its range counts as the d-pad's left or right.
+enum controller_button {
+	B_CONTROLLER_DPAD_LEFT = 1,
+	B_CONTROLLER_DPAD_RIGHT,
+	B_CONTROLLER_DPAD_UP,
+	B_CONTROLLER_DPAD_DOWN,
+	B_CONTROLLER_SOUTH,		// A on most pads
+	B_CONTROLLER_EAST,		// B
+	B_CONTROLLER_START
+};
+
+// The desktop's keyboard repeat: the delay before the first repeat, and repeats a second (ours:
+// the unit). 500 ms and 30 a second where the desktop does not tell.
+status_t get_key_repeat_delay(bigtime_t* delay);
+status_t get_key_repeat_rate(int32* rate);
+
 #endif

@@ -56,6 +56,8 @@ bool virtual_clock_enabled();
 void advance_virtual_clock(bigtime_t microseconds);
 // Number of spawned threads currently asleep in snooze (so a test can wait for a sleeper).
 int32 virtual_sleepers();
+// Whether a spawned thread's virtual wake-up time has come and it has not yet run on.
+bool virtual_sleeper_due();
 
 // Our own thread ids for threads the kernel kit did not spawn (loopers, main): stable per thread.
 thread_id current_thread_id();

@@ -52,6 +52,16 @@ public:
 	void Expose(BWindow* window);
 	void Activate(BWindow* window, bool active = true);
 
+	// Game controllers, as the SDL backend reports them: `device` tells them apart, `button` is a
+	// controller_button (the left stick already turned into the d-pad's left or right).
+	void ControllerAdded(int32 device);
+	void ControllerRemoved(int32 device);
+	void ControllerDown(int32 device, int32 button);
+	void ControllerUp(int32 device, int32 button);
+	void PressController(int32 device, int32 button);
+	// The desktop's key repeat the display reports (none: the defaults).
+	void SetKeyRepeat(bigtime_t delay, int32 rate);
+
 	// Called on a window's thread each time it has published a frame (null: none). Lets a test
 	// look at every frame, even those a single message shows one after another.
 	void SetPublishHook(std::function<void(BWindow* window)> hook);

@@ -24,7 +24,13 @@ struct RawEvent {
 		MOVED,				// the window manager moved the window; `frame` is the new content frame
 		ACTIVATED,
 		DEACTIVATED,
-		QUIT				// the session asks the program to end (SDL_QUIT with no window)
+		QUIT,				// the session asks the program to end (SDL_QUIT with no window)
+		// Game controllers, for no window: `device` tells them apart, `button` is a
+		// controller_button.
+		CONTROLLER_ADDED,
+		CONTROLLER_REMOVED,
+		CONTROLLER_DOWN,
+		CONTROLLER_UP
 	};
 
 	Type type;
@@ -45,6 +51,8 @@ struct RawEvent {
 	uint32 buttons;
 	int32 clicks;
 	BRect frame;
+	int32 device;
+	int32 button;
 };
 
 class EventSink {
@@ -81,6 +89,8 @@ public:
 	virtual void WaitEvents(EventSink* sink) = 0;
 	// Any thread.
 	virtual void Wake() = 0;
+	// Any thread: the desktop's key repeat, when the backend knows it.
+	virtual bool GetKeyRepeat(bigtime_t* /*delay*/, int32* /*rate*/) { return false; }
 };
 
 std::unique_ptr<DisplayBackend> make_sdl_display_backend();

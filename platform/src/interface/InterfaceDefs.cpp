@@ -31,3 +31,35 @@ latin_key_char(const BMessage* keyDown, const char* bytes)
 		return bytes[0];
 	return latin > 0 && latin < 0x80 ? (char)latin : 0;
 }
+
+
+namespace {
+
+const bigtime_t kDefaultRepeatDelay = 500000;
+const int32 kDefaultRepeatRate = 30;
+
+}	// namespace
+
+
+status_t
+get_key_repeat_delay(bigtime_t* delay)
+{
+	if (delay == nullptr)
+		return B_BAD_VALUE;
+	int32 rate;
+	if (!BPrivate::DisplayServer::Default().KeyRepeat(delay, &rate))
+		*delay = kDefaultRepeatDelay;
+	return B_OK;
+}
+
+
+status_t
+get_key_repeat_rate(int32* rate)
+{
+	if (rate == nullptr)
+		return B_BAD_VALUE;
+	bigtime_t delay;
+	if (!BPrivate::DisplayServer::Default().KeyRepeat(&delay, rate))
+		*rate = kDefaultRepeatRate;
+	return B_OK;
+}

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,6 +54,8 @@ thread_local std::shared_ptr<ThreadRecord> tRecord;
 bool sVirtual = false;
 bigtime_t sVirtualNow = 0;
 int32 sSleepers = 0;
+// The virtual wake-up times of the spawned threads asleep in virtual time.
+std::multiset<bigtime_t> sVirtualWakeUps;
 
 bigtime_t
 real_system_time()
@@ -165,6 +168,13 @@ advance_virtual_clock(bigtime_t microseconds)
 		return;
 	sVirtualNow += microseconds;
 	sChanged.notify_all();
+}
+
+bool
+virtual_sleeper_due()
+{
+	std::lock_guard<std::mutex> lock(sLock);
+	return sVirtual && !sVirtualWakeUps.empty() && *sVirtualWakeUps.begin() <= sVirtualNow;
 }
 
 int32
@@ -311,10 +321,12 @@ snooze(bigtime_t microseconds)
 		}
 		bigtime_t wakeUp = sVirtualNow + (microseconds > 0 ? microseconds : 0);
 		sSleepers++;
+		auto wakeUpEntry = sVirtualWakeUps.insert(wakeUp);
 		sChanged.notify_all();
 		sChanged.wait(lock, [&] {
 			return record->killed || !sVirtual || sVirtualNow >= wakeUp;
 		});
+		sVirtualWakeUps.erase(wakeUpEntry);
 		sSleepers--;
 		if (record->killed)
 			throw ThreadKilled();

@@ -177,3 +177,24 @@ TEST_F(VirtualClockTest, SpawnedSleeperWakesWhenVirtualTimeReachesItsWakeUp)
 	EXPECT_TRUE(state.unwound.load());
 	EXPECT_EQ(BPrivate::virtual_sleepers(), 0);
 }
+
+TEST_F(VirtualClockTest, ASleeperIsDueFromItsWakeUpUntilItRunsOn)
+{
+	SleeperState state;
+	state.interval = 300000;
+	thread_id thread = spawn_thread(Sleeper, "due", B_NORMAL_PRIORITY, &state);
+	ASSERT_EQ(resume_thread(thread), B_OK);
+	ASSERT_TRUE(WaitFor([] { return BPrivate::virtual_sleepers() == 1; }));
+	EXPECT_FALSE(BPrivate::virtual_sleeper_due());
+	BPrivate::advance_virtual_clock(299999);
+	EXPECT_FALSE(BPrivate::virtual_sleeper_due());
+
+	BPrivate::advance_virtual_clock(1);
+	// Due until it has woken; asleep again for its next turn, it is due no more.
+	ASSERT_TRUE(WaitFor([&] { return state.wakeUps.load() == 1; }));
+	ASSERT_TRUE(WaitFor([] {
+		return !BPrivate::virtual_sleeper_due() && BPrivate::virtual_sleepers() == 1;
+	}));
+	EXPECT_EQ(kill_thread(thread), B_OK);
+	EXPECT_FALSE(BPrivate::virtual_sleeper_due());
+}

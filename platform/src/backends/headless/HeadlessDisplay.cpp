@@ -282,6 +282,59 @@ HeadlessDisplay::Activate(BWindow* window, bool active)
 
 
 void
+HeadlessDisplay::ControllerAdded(int32 device)
+{
+	RawEvent event = make_event(RawEvent::CONTROLLER_ADDED, 0);
+	event.device = device;
+	DisplayServer::Default().InjectHeadless(event);
+}
+
+
+void
+HeadlessDisplay::ControllerRemoved(int32 device)
+{
+	RawEvent event = make_event(RawEvent::CONTROLLER_REMOVED, 0);
+	event.device = device;
+	DisplayServer::Default().InjectHeadless(event);
+}
+
+
+void
+HeadlessDisplay::ControllerDown(int32 device, int32 button)
+{
+	RawEvent event = make_event(RawEvent::CONTROLLER_DOWN, 0);
+	event.device = device;
+	event.button = button;
+	DisplayServer::Default().InjectHeadless(event);
+}
+
+
+void
+HeadlessDisplay::ControllerUp(int32 device, int32 button)
+{
+	RawEvent event = make_event(RawEvent::CONTROLLER_UP, 0);
+	event.device = device;
+	event.button = button;
+	DisplayServer::Default().InjectHeadless(event);
+}
+
+
+void
+HeadlessDisplay::PressController(int32 device, int32 button)
+{
+	ControllerDown(device, button);
+	ControllerUp(device, button);
+}
+
+
+void
+HeadlessDisplay::SetKeyRepeat(bigtime_t delay, int32 rate)
+{
+	DisplayServer::Default().SetHeadlessKeyRepeat(delay, rate);
+}
+
+
+void
 HeadlessDisplay::SetPublishHook(std::function<void(BWindow* window)> hook)
 {
 	DisplayServer::Default().SetPublishHook(std::move(hook));

@@ -154,4 +154,25 @@ HeadlessDisplayBackend::GetWindow(int32 id, NativeWindow* window)
 	return true;
 }
 
+
+bool
+HeadlessDisplayBackend::GetKeyRepeat(bigtime_t* delay, int32* rate)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	if (fRepeatRate <= 0)
+		return false;
+	*delay = fRepeatDelay;
+	*rate = fRepeatRate;
+	return true;
+}
+
+
+void
+HeadlessDisplayBackend::SetKeyRepeat(bigtime_t delay, int32 rate)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fRepeatDelay = delay;
+	fRepeatRate = rate;
+}
+
 }	// namespace BPrivate

@@ -39,12 +39,15 @@ public:
 
 	virtual void WaitEvents(EventSink* sink);
 	virtual void Wake();
+	virtual bool GetKeyRepeat(bigtime_t* delay, int32* rate);
 
 	// Any thread.
 	void Inject(const RawEvent& event);
 	// An event or a wake not yet handed to the sink, or events being handed over now.
 	bool HasPending();
 	bool GetWindow(int32 id, NativeWindow* window);
+	// What GetKeyRepeat reports; a rate of 0 reports nothing.
+	void SetKeyRepeat(bigtime_t delay, int32 rate);
 
 private:
 	std::mutex fLock;
@@ -53,6 +56,8 @@ private:
 	bool fWoken = false;
 	bool fDelivering = false;
 	std::map<int32, NativeWindow> fWindows;
+	bigtime_t fRepeatDelay = 0;
+	int32 fRepeatRate = 0;
 };
 
 }	// namespace BPrivate

@@ -241,6 +241,7 @@ SdlDisplay::Open()
 		std::lock_guard<std::mutex> lock(fWakeLock);
 		fWakeReady = true;
 	}
+	fGamepad.Start([this] { Wake(); }, fSleepWindow);
 	return true;
 }
 
@@ -250,6 +251,7 @@ SdlDisplay::Close()
 {
 	if (!fOpen)
 		return;
+	fGamepad.Stop();
 	{
 		std::lock_guard<std::mutex> lock(fWakeLock);
 		fWakeReady = false;
@@ -481,6 +483,8 @@ SdlDisplay::WaitEvents(EventSink* sink)
 		return;
 	}
 	fClosedInBatch = false;
+	// Whatever woke us, the pads are read now; their events join the queue.
+	fGamepad.Update();
 	_Dispatch(event, sink);
 	while (SDL_PollEvent(&event))
 		_Dispatch(event, sink);
@@ -500,6 +504,13 @@ SdlDisplay::Wake()
 }
 
 
+bool
+SdlDisplay::GetKeyRepeat(bigtime_t* delay, int32* rate)
+{
+	return fGamepad.KeyRepeat(delay, rate);
+}
+
+
 void
 SdlDisplay::_Dispatch(const SDL_Event& event, EventSink* sink)
 {
@@ -507,6 +518,8 @@ SdlDisplay::_Dispatch(const SDL_Event& event, EventSink* sink)
 		fWakePending = false;
 		return;
 	}
+	if (fGamepad.Dispatch(event, sink))
+		return;
 
 	switch (event.type) {
 		case SDL_WINDOWEVENT:

@@ -12,6 +12,7 @@
 
 #include "../DisplayBackend.h"
 #include "X11Keyboard.h"
+#include "SdlGamepad.h"
 
 #include <SDL.h>
 
@@ -42,6 +43,7 @@ public:
 
 	void WaitEvents(EventSink* sink) override;
 	void Wake() override;
+	bool GetKeyRepeat(bigtime_t* delay, int32* rate) override;
 
 private:
 	struct Window;
@@ -69,6 +71,8 @@ private:
 	X11Keyboard fKeyboard;
 	bool fClosedInBatch;
 	bool fReportedWaitError;
+
+	SdlGamepad fGamepad;
 
 	mutable std::mutex fScreenLock;
 	BRect fScreenFrame;

@@ -328,6 +328,8 @@ DisplayServer::Close()
 		backend->Close();
 	backend.reset();
 	fNative.clear();
+	fControllers.clear();
+	fHeldButtons.clear();
 	{
 		std::lock_guard<std::mutex> lock(fRegistryLock);
 		fOrder.clear();
@@ -539,6 +541,10 @@ DisplayServer::HandleEvent(const RawEvent& event)
 			be_app->PostMessage(B_QUIT_REQUESTED);
 		return;
 	}
+	if (event.type >= RawEvent::CONTROLLER_ADDED && event.type <= RawEvent::CONTROLLER_UP) {
+		_HandleController(event);
+		return;
+	}
 
 	BMessage message;
 	bool input = false;
@@ -653,6 +659,107 @@ DisplayServer::HandleEvent(const RawEvent& event)
 	}
 	if (raiseModal || event.type == RawEvent::ACTIVATED)
 		_KeepModalInFront();
+}
+
+
+void
+DisplayServer::_HandleController(const RawEvent& event)
+{
+	auto known = std::find(fControllers.begin(), fControllers.end(), event.device);
+	const bool playing = known == fControllers.begin() && known != fControllers.end();
+	switch (event.type) {
+		case RawEvent::CONTROLLER_ADDED:
+			if (known == fControllers.end())
+				fControllers.push_back(event.device);
+			return;
+
+		case RawEvent::CONTROLLER_REMOVED:
+			if (known == fControllers.end())
+				return;
+			if (playing) {
+				// Whatever it held is let go: nothing may go on repeating for a pad that is gone.
+				std::vector<std::pair<int32, int32>> held;
+				held.swap(fHeldButtons);
+				for (auto [button, window] : held)
+					_PostController(window, B_CONTROLLER_BUTTON_UP, button);
+			}
+			fControllers.erase(known);
+			return;
+
+		case RawEvent::CONTROLLER_DOWN:
+		{
+			if (!playing)
+				return;
+			for (auto [button, window] : fHeldButtons) {
+				if (button == event.button)
+					return;
+			}
+			int32 target = 0;
+			bool modal = false;
+			{
+				std::lock_guard<std::mutex> lock(fRegistryLock);
+				// While a modal window is open it is the only one to hear the pad.
+				if (Entry* entry = _FrontModal()) {
+					target = entry->id;
+					modal = true;
+				} else if (!fOrder.empty())
+					target = fOrder.front();
+			}
+			if (target == 0)
+				return;
+			fHeldButtons.push_back({event.button, target});
+			_PostController(target, B_CONTROLLER_BUTTON_DOWN, event.button);
+			if (modal)
+				_KeepModalInFront();
+			return;
+		}
+
+		case RawEvent::CONTROLLER_UP:
+			if (!playing)
+				return;
+			for (auto it = fHeldButtons.begin(); it != fHeldButtons.end(); ++it) {
+				if (it->first == event.button) {
+					int32 window = it->second;
+					fHeldButtons.erase(it);
+					_PostController(window, B_CONTROLLER_BUTTON_UP, event.button);
+					return;
+				}
+			}
+			return;
+
+		default:
+			return;
+	}
+}
+
+
+void
+DisplayServer::_PostController(int32 window, uint32 what, int32 button)
+{
+	BMessage message(what);
+	message.AddInt64("when", system_time());
+	message.AddInt32("button", button);
+	std::lock_guard<std::mutex> lock(fRegistryLock);
+	Entry* entry = _Find(window);
+	if (entry != nullptr && !entry->quitting)
+		entry->window->PostMessage(&message);
+}
+
+
+bool
+DisplayServer::KeyRepeat(bigtime_t* delay, int32* rate)
+{
+	std::lock_guard<std::mutex> lock(fBackendLock);
+	return fBackend != nullptr && fBackend->GetKeyRepeat(delay, rate);
+}
+
+
+void
+DisplayServer::SetHeadlessKeyRepeat(bigtime_t delay, int32 rate)
+{
+	std::lock_guard<std::mutex> lock(fBackendLock);
+	if (auto* headless = dynamic_cast<HeadlessDisplayBackend*>(fBackend.get()))
+		headless->SetKeyRepeat(delay, rate);
 }
 
 

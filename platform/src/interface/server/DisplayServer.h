@@ -85,6 +85,10 @@ public:
 	bool IsShown(const BWindow* window);
 	std::vector<BWindow*> ShownWindows();
 	uint32 CurrentModifiers() const { return fModifiers; }
+	void SetHeadlessKeyRepeat(bigtime_t delay, int32 rate);
+
+	// Any thread: the desktop's key repeat, or false when the display does not tell.
+	bool KeyRepeat(bigtime_t* delay, int32* rate);
 
 private:
 	struct Entry {
@@ -121,6 +125,8 @@ private:
 	void _KeepModalInFront();
 	bool _Blocked(int32 id);
 	bool _IsIdle();
+	void _HandleController(const RawEvent& event);
+	void _PostController(int32 window, uint32 what, int32 button);
 
 	std::mutex fRegistryLock;
 	std::condition_variable fRegistryChanged;
@@ -145,6 +151,11 @@ private:
 	std::condition_variable fIdleChanged;
 	std::atomic<uint64> fActivity{0};
 	std::atomic<bool> fSleeping{false};
+
+	// Game controllers, in the order they came (application thread). The first one plays; each
+	// held button remembers the window that saw it go down, which also sees it go up.
+	std::vector<int32> fControllers;
+	std::vector<std::pair<int32, int32>> fHeldButtons;	// button, window
 
 	std::mutex fHookLock;
 	std::function<void(BWindow*)> fPublishHook;
