@@ -124,11 +124,13 @@ TEST_F(SettingsFileTest, ASaveGoesThroughLinksAndKeepsThem)
 			ASSERT_EQ(rename(fFile.c_str(), target.c_str()), 0);
 			ASSERT_EQ(chmod(target.c_str(), 0644), 0);
 		}
-		if (!c.middle.empty())
+		if (!c.middle.empty()) {
 			ASSERT_EQ(symlink(c.middle.c_str(), (fDotfiles + "/middle").c_str()), 0);
+		}
 		ASSERT_EQ(symlink(c.link.c_str(), fFile.c_str()), 0);
-		if (c.targetExists)
+		if (c.targetExists) {
 			EXPECT_EQ(LevelIn(fFile), 3);
+		}
 
 		Save(11);
 
