@@ -297,8 +297,9 @@ TPreferences::_RepairScoresLocked()
 }
 
 
-// Pads or cuts one array of the table to ten entries in place; false when it still is not ten
-// entries long, as when the field refuses the default's size.
+// Pads one array of the table to ten entries in place; false when it is not ten entries long
+// then, as when the field refuses the default's size or holds more (entries past the tenth are
+// never shown nor ranked, and are left out when the array is stored anew).
 bool
 TPreferences::_FillTableLocked(const char* name, type_code type)
 {
@@ -311,11 +312,6 @@ TPreferences::_FillTableLocked(const char* name, type_code type)
 		status_t added = type == B_INT32_TYPE ? BMessage::AddInt32(name, 0)
 			: BMessage::AddString(name, kDefaultName);
 		if (added != B_OK)
-			return false;
-	}
-	// Entries past the tenth are never shown nor ranked.
-	for (; count > kScoreCount; count--) {
-		if (BMessage::RemoveData(name, kScoreCount) != B_OK)
 			return false;
 	}
 	return BMessage::GetInfo(name, &found, &count) == B_OK && found == type
