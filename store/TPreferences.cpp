@@ -1,14 +1,12 @@
 #include "TPreferences.h"
 
+#include "SettingsFile.h"
+
 #include <File.h>
 #include <FindDirectory.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -49,35 +47,6 @@ default_for(const char* name)
 }
 
 std::atomic<TPreferences::NamePromptFunc> sNamePrompt{nullptr};
-
-// Makes the folder and the missing ones above it, private to the user.
-bool
-make_settings_folder(const std::string& folder)
-{
-	struct stat st;
-	if (stat(folder.c_str(), &st) == 0)
-		return S_ISDIR(st.st_mode);
-	size_t slash = folder.find_last_of('/');
-	if (slash != std::string::npos && slash > 0 && !make_settings_folder(folder.substr(0, slash)))
-		return false;
-	return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool
-write_all(int fd, const char* data, size_t size)
-{
-	while (size > 0) {
-		ssize_t written = write(fd, data, size);
-		if (written < 0) {
-			if (errno == EINTR)
-				continue;
-			return false;
-		}
-		data += written;
-		size -= written;
-	}
-	return true;
-}
 
 }	// namespace
 
@@ -155,30 +124,7 @@ TPreferences::Save()
 			return;
 	}
 
-	BPath folder;
-	if (path.GetParent(&folder) != B_OK || !make_settings_folder(folder.Path()))
-		return;
-
-	// Written beside the old file and renamed over it, so that a crash or a full disk never
-	// leaves a damaged file behind.
-	std::string temporary = std::string(folder.Path()) + "/." + path.Leaf() + ".XXXXXX";
-	std::vector<char> name(temporary.begin(), temporary.end());
-	name.push_back('\0');
-	int fd = mkostemp(name.data(), O_CLOEXEC);
-	if (fd < 0)
-		return;
-	bool written = write_all(fd, flat.data(), flat.size()) && fsync(fd) == 0;
-	if (close(fd) != 0)
-		written = false;
-	if (!written || rename(name.data(), path.Path()) != 0) {
-		unlink(name.data());
-		return;
-	}
-	int folderFd = open(folder.Path(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-	if (folderFd >= 0) {
-		fsync(folderFd);
-		close(folderFd);
-	}
+	write_settings_file(path.Path(), flat.data(), flat.size());
 }
 
 
@@ -299,25 +245,77 @@ TPreferences::SetNameAt(int32 index, const char* name)
 	if (index < 0 || index >= kScoreCount || name == nullptr)
 		return;
 	std::lock_guard<std::recursive_mutex> lock(fLock);
-	_PadScoresLocked();
+	_RepairScoresLocked();
 	BMessage::ReplaceString("name", index, name);
 }
 
 
-// Brings both arrays to at least ten entries of their own type, adding the defaults; an array held
-// under another type is replaced by the defaults.
+// Brings both arrays to exactly ten entries of their own type that can be replaced in place: the
+// ranking and the name entry replace any entry with a value of any length.
 void
-TPreferences::_PadScoresLocked()
+TPreferences::_RepairScoresLocked()
 {
 	type_code type;
-	if (BMessage::GetInfo("score", &type) == B_OK && type != B_INT32_TYPE)
+	bool fixedSize = false;
+	// A score array of another type reads as none.
+	if (BMessage::GetInfo("score", &type, &fixedSize) == B_OK && type != B_INT32_TYPE)
 		BMessage::RemoveName("score");
-	if (BMessage::GetInfo("name", &type) == B_OK && type != B_STRING_TYPE)
+	// Names of another type read as none; fixed-size names (a file written elsewhere) take only
+	// names of their one length, so they are kept but stored anew.
+	bool rebuildNames = false;
+	if (BMessage::GetInfo("name", &type, &fixedSize) == B_OK) {
+		if (type != B_STRING_TYPE)
+			BMessage::RemoveName("name");
+		else
+			rebuildNames = fixedSize;
+	}
+
+	if (!_FillTableLocked("score", B_INT32_TYPE)) {
+		std::vector<int32> kept;
+		for (int32 i = 0; i < kScoreCount; i++) {
+			int32 score;
+			if (BMessage::FindInt32("score", i, &score) != B_OK)
+				break;
+			kept.push_back(score);
+		}
+		BMessage::RemoveName("score");
+		for (int32 i = 0; i < kScoreCount; i++)
+			BMessage::AddInt32("score", i < (int32)kept.size() ? kept[i] : 0);
+	}
+	if (rebuildNames || !_FillTableLocked("name", B_STRING_TYPE)) {
+		std::vector<std::string> kept;
+		for (int32 i = 0; i < kScoreCount; i++) {
+			const char* name;
+			if (BMessage::FindString("name", i, &name) != B_OK)
+				break;
+			kept.push_back(name);
+		}
 		BMessage::RemoveName("name");
-	while (!BMessage::HasInt32("score", kScoreCount - 1))
-		BMessage::AddInt32("score", 0);
-	while (!BMessage::HasString("name", kScoreCount - 1))
-		BMessage::AddString("name", kDefaultName);
+		for (int32 i = 0; i < kScoreCount; i++)
+			BMessage::AddString("name", i < (int32)kept.size() ? kept[i].c_str() : kDefaultName);
+	}
+}
+
+
+// Pads one array of the table to ten entries in place; false when it is not ten entries long
+// then, as when the field refuses the default's size or holds more (entries past the tenth are
+// never shown nor ranked, and are left out when the array is stored anew).
+bool
+TPreferences::_FillTableLocked(const char* name, type_code type)
+{
+	int32 count = 0;
+	type_code found;
+	if (BMessage::GetInfo(name, &found, &count) != B_OK)
+		count = 0;
+	// Each pass adds one entry or gives up, so the loop ends whatever the field takes.
+	for (; count < kScoreCount; count++) {
+		status_t added = type == B_INT32_TYPE ? BMessage::AddInt32(name, 0)
+			: BMessage::AddString(name, kDefaultName);
+		if (added != B_OK)
+			return false;
+	}
+	return BMessage::GetInfo(name, &found, &count) == B_OK && found == type
+		&& count == kScoreCount;
 }
 
 
@@ -328,7 +326,7 @@ TPreferences::InsertNewScore(TWindow* window, long score)
 	int32 position;
 	{
 		std::lock_guard<std::recursive_mutex> lock(fLock);
-		_PadScoresLocked();
+		_RepairScoresLocked();
 
 		// From the bottom up, to the first entry that is not beaten.
 		int32 i = kScoreCount - 1;

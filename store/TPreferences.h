@@ -22,7 +22,8 @@ public:
 
 	status_t InitCheck() const;
 	// Writes the whole store. The old file is replaced only once the new one is complete on disk;
-	// a failure leaves it as it was. Reports nothing.
+	// a failure leaves it as it was. A link is saved through, and the file keeps its permissions.
+	// Reports nothing.
 	void Save();
 	// The defaults of a fresh store; for when InitCheck() is not B_OK.
 	void ApplyDefaults();
@@ -91,7 +92,8 @@ private:
 	TPreferences(const TPreferences&) = delete;
 	TPreferences& operator=(const TPreferences&) = delete;
 
-	void _PadScoresLocked();
+	void _RepairScoresLocked();
+	bool _FillTableLocked(const char* name, type_code type);
 
 	BPath path;
 	status_t status;

@@ -253,8 +253,8 @@ e2e_cpu_ticks() {	# e2e_cpu_ticks <pid>
 #   e2e_layout_game <options>  plays a game on the layout set (see the function)
 #
 # Settings commands: "write <file> [name:TYPE=value | name:DEL]..." writes the fresh store with
-# changes (TYPE a four-letter type code such as LONG, BYTE, CSTR; the value a number, a quoted
-# text or a list of them, as Python writes them); "check <file>" succeeds when the file loads and
+# changes (TYPE a four-letter type code such as LONG, BYTE, CSTR, or TYPE/N for a fixed-size field
+# of N-byte items; the value a number, a quoted text or a list of them, as Python writes them); "check <file>" succeeds when the file loads and
 # holds the fourteen keys with their types; "get <file> <name> [index]" prints values; "dump".
 #
 # Game commands take their own screenshots and poll until a deadline ($E2E_TIMEOUT):
@@ -529,7 +529,14 @@ def checksum(head):
 def flatten(fields):
 	body = b""
 	for name, type_name, values in fields:
-		if type_name in FIXED:
+		type_name, _, width = type_name.partition("/")
+		if width:
+			# TYPE/N: every item N bytes, texts padded with NULs, as files written elsewhere can be
+			width = int(width)
+			data = b"".join(v.to_bytes(width, "little", signed=True) if isinstance(v, int)
+				else (v.encode("latin-1")[:width - 1] + b"\0" * width)[:width] for v in values)
+			fixed = True
+		elif type_name in FIXED:
 			data = b"".join(struct.pack(FIXED[type_name][0], v) for v in values)
 			fixed = True
 		else:

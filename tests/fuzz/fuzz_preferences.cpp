@@ -1,7 +1,10 @@
 // A settings file of any content: the store loads it (or falls back to the defaults), the game's
-// reads and the high-score ranking work on whatever it holds, and the next save writes a file that
-// loads again.
+// reads and the game over work on whatever it holds (the ranking, then the name the player types
+// stored as the high-score window stores it), and the next save writes a file that loads again,
+// with a table of ten scores and ten names.
 #include <TPreferences.h>
+
+#include <Message.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +12,8 @@
 #include <unistd.h>
 
 static std::string sFile;
+static std::string sName;
+static int sPrompted;
 
 static void
 SetUp()
@@ -37,6 +42,19 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		abort();
 	fwrite(data, 1, size, file);
 	fclose(file);
+	// The name typed at the game over: a few of the input's last bytes, of the characters the name
+	// entry takes.
+	sName.clear();
+	for (size_t i = size > 8 ? size - 8 : 0; i < size; i++) {
+		char c = (char)data[i];
+		if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == ' ')
+			sName += c;
+	}
+	sPrompted = -1;
+	TPreferences::SetNamePrompt([](TPreferences* prefs, TWindow*, int index) {
+		sPrompted = index;
+		prefs->SetNameAt(index, sName.c_str());
+	});
 
 	{
 		TPreferences prefs("Pelmora_data");
@@ -53,13 +71,26 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			(void)prefs.ScoreAt(i);
 			(void)prefs.NameAt(i);
 		}
-		prefs.InsertNewScore(nullptr, size * 37);
+		bool entered = prefs.InsertNewScore(nullptr, size * 37);
+		if (entered != (sPrompted >= 0) || (entered && prefs.NameAt(sPrompted) != sName))
+			abort();
 		prefs.Save();
 	}
 
-	// What was saved must load.
+	// What was saved must load, with the whole table.
 	TPreferences reloaded("Pelmora_data");
 	if (reloaded.InitCheck() != B_OK)
+		abort();
+	static const struct { const char* name; type_code type; } kTable[] = {
+		{"score", B_INT32_TYPE}, {"name", B_STRING_TYPE}};
+	for (const auto& array : kTable) {
+		type_code type;
+		int32 count = 0;
+		if (reloaded.GetInfo(array.name, &type, &count) != B_OK || type != array.type || count != 10)
+			abort();
+	}
+	if (sPrompted >= 0 && (reloaded.NameAt(sPrompted) != sName || reloaded.ScoreAt(sPrompted)
+			!= (int32)(size * 37)))
 		abort();
 	return 0;
 }

@@ -1,5 +1,6 @@
 // A process killed at a random moment while it saves the settings over and over never leaves a
 // damaged settings file: after every kill the file loads, and holds one of the states that were saved.
+// What the killed saves left beside it is gone after the next save.
 #include <TPreferences.h>
 
 #include <File.h>
@@ -8,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <dirent.h>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -136,6 +139,23 @@ TEST_F(CrashSafeSaveTest, AThousandKillsDuringSavesLeaveNoDamagedFile)
 		loaded.FindInt32("start_level", &newest);
 	}
 	EXPECT_EQ(damaged, 0);
+
+	{
+		TPreferences prefs("Pelmora_data");
+		ASSERT_EQ(prefs.InitCheck(), B_OK);
+		SetState(prefs, newest + 1);
+		prefs.Save();
+	}
+	std::vector<std::string> left;
+	DIR* dir = opendir(fRoot.c_str());
+	ASSERT_NE(dir, nullptr);
+	while (struct dirent* entry = readdir(dir)) {
+		std::string name = entry->d_name;
+		if (name != "." && name != "..")
+			left.push_back(name);
+	}
+	closedir(dir);
+	EXPECT_EQ(left, std::vector<std::string>{"Pelmora_data"});
 }
 
 }	// namespace

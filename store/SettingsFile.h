@@ -1,0 +1,22 @@
+// Writing the settings file whole, so that no crash, kill or full disk ever leaves it damaged.
+#ifndef SETTINGS_FILE_H
+#define SETTINGS_FILE_H
+
+#include <cstddef>
+#include <string>
+
+// The file a save through `path` replaces: `path` itself, or the file its links lead to, so that a
+// link into a dotfiles repository stays a link. A dangling link names the file to create; a loop
+// of links gives `path` itself.
+std::string settings_file_target(const std::string& path);
+
+// Writes `size` bytes as the new content of `path` (through its links): into a temporary beside
+// the real file, flushed, given the old file's mode and owner, then renamed over it. The old file
+// stays as it was when anything fails. After a save that succeeded, temporaries that earlier saves
+// left there (killed half-way) are removed. True when the new content is in place.
+bool write_settings_file(const std::string& path, const char* data, size_t size);
+
+// True when `entry` is a name our saves give their temporaries for the file named `leaf`.
+bool is_settings_temporary(const char* entry, const char* leaf);
+
+#endif
