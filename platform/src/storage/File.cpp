@@ -153,6 +153,9 @@ BFile::Write(const void* buffer, size_t size)
 				continue;
 			return written > 0 ? (ssize_t)written : BPrivate::error_for_errno(errno);
 		}
+		// A write that takes nothing will take nothing the next time either: a short write.
+		if (result == 0)
+			break;
 		written += result;
 	}
 	return written;
@@ -190,6 +193,9 @@ BFile::WriteAt(off_t position, const void* buffer, size_t size)
 				continue;
 			return written > 0 ? (ssize_t)written : BPrivate::error_for_errno(errno);
 		}
+		// A write that takes nothing will take nothing the next time either: a short write.
+		if (result == 0)
+			break;
 		written += result;
 	}
 	return written;
