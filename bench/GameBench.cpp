@@ -7,6 +7,7 @@
 #include "Vandrix.h"
 
 #include <Autolock.h>
+#include <Backends.h>
 #include <HeadlessDisplay.h>
 #include <Message.h>
 #include <OS.h>
@@ -25,8 +26,10 @@ const rgb_color kDebris = {128, 128, 128, 255};
 // A well in a window laid out like the main one, its settings in a scratch folder, with a game
 // running and its first piece in row 0.
 struct Well {
-	Well()
+	// At `scale` pixels a unit.
+	explicit Well(int32 scale = 1)
 	{
+		BPrivate::select_display_scale(scale);
 		char pattern[] = "/tmp/pelmora-bench-XXXXXX";
 		const char* dir = mkdtemp(pattern);
 		folder = dir != nullptr ? dir : "/tmp";
@@ -49,6 +52,7 @@ struct Well {
 		}
 		delete app;
 		delete prefs;
+		BPrivate::select_display_scale(0);
 		BPrivate::set_virtual_clock(false);
 		std::error_code error;
 		std::filesystem::remove_all(folder, error);
@@ -74,9 +78,9 @@ struct Well {
 
 // Presses the keys in turn through the display, each time until its frame is published.
 void
-KeyToFrame(benchmark::State& state, const char* first, const char* second)
+KeyToFrame(benchmark::State& state, const char* first, const char* second, int32 scale = 1)
 {
-	Well well;
+	Well well(scale);
 	well.Start();
 	BPrivate::HeadlessDisplay* display = well.app->Display();
 	bool flip = false;
@@ -113,6 +117,15 @@ BM_KeyToFrameRotate(benchmark::State& state)
 BENCHMARK(BM_KeyToFrameRotate)->Unit(benchmark::kMicrosecond);
 
 
+// The same at 2 and 3 pixels a unit (Arg), as on a HiDPI desktop.
+void
+BM_KeyToFrameShiftScaled(benchmark::State& state)
+{
+	KeyToFrame(state, "J", "L", (int32)state.range(0));
+}
+BENCHMARK(BM_KeyToFrameShiftScaled)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+
 // The lower half of the grid two thirds full: 67 cells.
 void
 FillLowerHalf(GameView* game)
@@ -129,9 +142,9 @@ FillLowerHalf(GameView* game)
 // Times `frame` on a well with a game running, its grid two thirds full in the lower half or empty.
 template<typename Frame>
 void
-TimeWellFrames(benchmark::State& state, bool lowerHalfFull, Frame frame)
+TimeWellFrames(benchmark::State& state, bool lowerHalfFull, Frame frame, int32 scale = 1)
 {
-	Well well;
+	Well well(scale);
 	well.Start();
 	BAutolock lock(well.window);
 	if (lowerHalfFull)
@@ -151,6 +164,16 @@ BM_WellRepaintAndPresent(benchmark::State& state)
 BENCHMARK(BM_WellRepaintAndPresent)->Unit(benchmark::kMicrosecond);
 
 
+// The same at 2 and 3 pixels a unit (Arg).
+void
+BM_WellRepaintAndPresentScaled(benchmark::State& state)
+{
+	TimeWellFrames(state, true, [](GameView* game) { game->Update(true); },
+		(int32)state.range(0));
+}
+BENCHMARK(BM_WellRepaintAndPresentScaled)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+
 // Its two halves: the picture rebuilt off screen (cells: Arg 1, an empty grid: Arg 0), and the
 // picture copied to the window and published.
 void
@@ -167,6 +190,25 @@ BM_WellPresentOnly(benchmark::State& state)
 	TimeWellFrames(state, false, [](GameView* game) { game->Draw(BRect()); });
 }
 BENCHMARK(BM_WellPresentOnly)->Unit(benchmark::kMicrosecond);
+
+
+// The two halves at 2 and 3 pixels a unit (Arg).
+void
+BM_WellRepaintOnlyScaled(benchmark::State& state)
+{
+	TimeWellFrames(state, true, [](GameView* game) { game->Update(false); },
+		(int32)state.range(0));
+}
+BENCHMARK(BM_WellRepaintOnlyScaled)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+
+void
+BM_WellPresentOnlyScaled(benchmark::State& state)
+{
+	TimeWellFrames(state, false, [](GameView* game) { game->Draw(BRect()); },
+		(int32)state.range(0));
+}
+BENCHMARK(BM_WellPresentOnlyScaled)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 
 // An upright bar completing four rows: the drop, the fade (its pauses on the virtual clock), the

@@ -7,6 +7,8 @@
 #include "TLabelTextView.h"
 #include "TTextView.h"
 
+#include <Backends.h>
+
 #include <Vandrix.h>
 
 #include <cstdlib>
@@ -18,13 +20,26 @@ protected:
 	void SetUp() override
 	{
 		std::filesystem::create_directories("gallery/app");
+		BPrivate::select_display_scale(fScale);
 		AppFixture::SetUp();
 	}
+
+	void TearDown() override
+	{
+		AppFixture::TearDown();
+		BPrivate::select_display_scale(0);
+	}
+
+	void MainWindowGallery();
+	void SecondaryWindowsGallery();
+
+	int32 fScale = 1;	// pixels a unit; the pictures of scale N are named "<name>-Nx"
 
 	void Save(BWindow* window, const char* name)
 	{
 		ASSERT_TRUE(Idle());
-		std::string path = std::string("gallery/app/") + name + ".png";
+		std::string path = std::string("gallery/app/") + name
+			+ (fScale > 1 ? "-" + std::to_string(fScale) + "x" : std::string()) + ".png";
 		EXPECT_TRUE(Display()->SavePNG(window, path.c_str())) << path;
 		EXPECT_TRUE(std::filesystem::exists(path)) << path;
 	}
@@ -93,7 +108,7 @@ protected:
 			BRect frame = Main()->MenuBar()->ItemAt(index)->Frame();
 			where = BPoint((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
 		}
-		Display()->Click(Main(), where);
+		Display()->Click(Main(), BPoint(where.x * fScale, where.y * fScale));
 		ASSERT_TRUE(Idle());
 	}
 
@@ -106,7 +121,36 @@ protected:
 };
 
 
+// The same pictures on a desktop of scale 2.
+class AppGallery2xTest : public AppGalleryTest {
+protected:
+	AppGallery2xTest() { fScale = 2; }
+};
+
+
 TEST_F(AppGalleryTest, MainWindow)
+{
+	MainWindowGallery();
+}
+
+TEST_F(AppGallery2xTest, MainWindow)
+{
+	MainWindowGallery();
+}
+
+TEST_F(AppGalleryTest, SecondaryWindows)
+{
+	SecondaryWindowsGallery();
+}
+
+TEST_F(AppGallery2xTest, SecondaryWindows)
+{
+	SecondaryWindowsGallery();
+}
+
+
+void
+AppGalleryTest::MainWindowGallery()
 {
 	srand(11);
 	Save(Main(), "main-idle");
@@ -152,7 +196,8 @@ TEST_F(AppGalleryTest, MainWindow)
 	ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(entry); }));
 }
 
-TEST_F(AppGalleryTest, SecondaryWindows)
+void
+AppGalleryTest::SecondaryWindowsGallery()
 {
 	const int32 scores[] = {48210, 30115, 22500, 9870, 5005, 1234, 765, 120, 45, 0};
 	const char* names[] = {"ADA", "GRACE", "ALAN", "LINUS", "KEN", "DENNIS", "BARBARA",

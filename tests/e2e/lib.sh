@@ -1,7 +1,8 @@
 # Shared helpers of the end-to-end tests; sourced by test_*.sh, which get the build tree as $1.
 #
 #   e2e_init "$@"              checks the tools, makes a scratch folder, arms the clean-up
-#   e2e_start_xvfb             a private X server on a free display (1024x768x24, no TCP)
+#   e2e_start_xvfb             a private X server on a free display ($E2E_SCREEN, default
+#                              1024x768x24, no TCP)
 #   e2e_start <program> [args] starts a program on that display; its pid in $E2E_PID
 #   e2e_window <title>         waits for a visible window of that exact title, prints its id
 #   e2e_origin <window>        prints the screen position of the window's content: "x y"
@@ -26,6 +27,10 @@ E2E_PIDS=()
 E2E_PID=""
 E2E_STATUS=0
 E2E_TIMEOUT=${E2E_TIMEOUT:-30}
+E2E_SCREEN=${E2E_SCREEN:-1024x768x24}
+# The scale the game draws at (set it before e2e_game_start): the game helpers read the well and
+# click the menus at that many screen pixels a unit.
+E2E_SCALE=${E2E_SCALE:-1}
 
 e2e_fail() {
 	echo "FAIL: $*" >&2
@@ -78,6 +83,8 @@ e2e_init() {
 	export XDG_CONFIG_HOME="$E2E_DIR/config"
 	mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 	unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+	# The desktop's scale is the test's to give.
+	unset PELMORA_SCALE GDK_SCALE
 	export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 }
 
@@ -93,7 +100,7 @@ e2e_track() {
 e2e_start_xvfb() {
 	local fifo="$E2E_DIR/displayfd" number=""
 	mkfifo "$fifo" || e2e_fail "cannot make a fifo"
-	Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+	Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset \
 		3>"$fifo" >"$E2E_DIR/xvfb.log" 2>&1 &
 	e2e_track $!
 	# Xvfb writes the display number it chose once it accepts clients.
@@ -329,11 +336,11 @@ e2e_prefs() {
 
 e2e_game() {
 	DISPLAY="$DISPLAY" E2E_WELL_X="$E2E_WELL_X" E2E_WELL_Y="$E2E_WELL_Y" \
-		E2E_TIMEOUT="$E2E_TIMEOUT" python3 "$E2E_DIR/pelmora_screen.py" "$@"
+		E2E_SCALE="$E2E_SCALE" E2E_SCREEN="$E2E_SCREEN" E2E_TIMEOUT="$E2E_TIMEOUT" python3 "$E2E_DIR/pelmora_screen.py" "$@"
 }
 
 e2e_game_start() {	# e2e_game_start [program [args...]]
-	local height
+	local height n=$E2E_SCALE
 	if [ $# -eq 0 ]; then
 		set -- "$E2E_BUILD/app/pelmora"
 	fi
@@ -343,11 +350,12 @@ e2e_game_start() {	# e2e_game_start [program [args...]]
 	read -r E2E_GAME_X E2E_GAME_Y <<<"$(e2e_origin "$E2E_GAME_WINDOW")" || exit 1
 	height=$(xwininfo -id "$E2E_GAME_WINDOW" | sed -n 's/^ *Height: *//p')
 	# The window is 421 pixels high with a 16-pixel menu bar and grows with a taller one.
-	E2E_MENU=$((height - 405))
-	E2E_WELL_X=$((E2E_GAME_X + 13))
-	E2E_WELL_Y=$((E2E_GAME_Y + E2E_MENU + 13))
+	# E2E_MENU is in units, the positions in screen pixels.
+	E2E_MENU=$((height / n - 405))
+	E2E_WELL_X=$((E2E_GAME_X + 13 * n))
+	E2E_WELL_Y=$((E2E_GAME_Y + (E2E_MENU + 13) * n))
 	# The first frame is on the screen once the well box's grey frame is.
-	e2e_wait_pixel "$((E2E_GAME_X + 5))" "$((E2E_GAME_Y + E2E_MENU + 5))" 216,216,216
+	e2e_wait_pixel "$((E2E_GAME_X + 5 * n))" "$((E2E_GAME_Y + (E2E_MENU + 5) * n))" 216,216,216
 	e2e_focus "$E2E_GAME_WINDOW"
 }
 
@@ -365,18 +373,21 @@ e2e_menu() {	# e2e_menu <Play|Options> <item label>
 		"Options/Sounds On") x=70 item=60 ;;
 		*) e2e_fail "no item $2 in the menu $1" ;;
 	esac
-	item=$((E2E_GAME_Y + E2E_MENU + item))
+	local n=$E2E_SCALE
+	x=$((x * n))
+	item=$((E2E_GAME_Y + (E2E_MENU + item) * n))
 	# The open menu lies over the well, which is black where it does not. Should the click on
 	# the title still be taken for a focusing one (see e2e_focus), it is clicked again when no
 	# menu came in two seconds.
 	local tries
 	for tries in 1 2 3; do
-		e2e_hold_click "$((E2E_GAME_X + x))" "$((E2E_GAME_Y + E2E_MENU / 2))"
-		E2E_TIMEOUT=2 e2e_game wait-menu "$((E2E_GAME_X + x))" "$((item - 6))" 100 12 \
+		e2e_hold_click "$((E2E_GAME_X + x))" "$((E2E_GAME_Y + E2E_MENU * n / 2))"
+		E2E_TIMEOUT=2 e2e_game wait-menu "$((E2E_GAME_X + x))" "$((item - 6 * n))" \
+			"$((100 * n))" "$((12 * n))" \
 			2>/dev/null && break
 		[ "$tries" -lt 3 ] || e2e_fail "the menu $1 did not open"
 	done
-	e2e_hold_click "$((E2E_GAME_X + x + 40))" "$item"
+	e2e_hold_click "$((E2E_GAME_X + x + 40 * n))" "$item"
 }
 
 # A click whose button stays down for a tenth of a second, as a hand's does.
@@ -680,8 +691,9 @@ PY
 # The well on the screen: its 10 x 20 cells of 19 pixels, read from screenshots, and key presses.
 import ctypes, os, subprocess, sys, time
 
-WIDTH, HEIGHT = 1024, 768
-COLUMNS, ROWS, CELL = 10, 20, 19
+WIDTH, HEIGHT = map(int, os.environ.get("E2E_SCREEN", "1024x768").split("x")[:2])
+SCALE = int(os.environ.get("E2E_SCALE", "1"))
+COLUMNS, ROWS, CELL = 10, 20, 19 * SCALE
 COLOURS = {(139, 43, 109): "0", (179, 91, 204): "1", (57, 133, 107): "2", (192, 93, 70): "3",
 	(166, 192, 72): "4", (151, 62, 162): "5", (61, 89, 133): "6", (128, 128, 128): "d",
 	(0, 0, 0): "."}
@@ -749,7 +761,8 @@ class Shot:
 		return tuple(self.data[i:i + 3])
 
 	def grid(self):
-		return [[COLOURS.get(self.pixel(WELL_X + CELL * c + 9, WELL_Y + CELL * r + 9), "?")
+		return [[COLOURS.get(self.pixel(WELL_X + CELL * c + CELL // 2, WELL_Y + CELL * r + CELL // 2),
+			"?")
 			for c in range(COLUMNS)] for r in range(ROWS)]
 
 	def well_pixels(self):

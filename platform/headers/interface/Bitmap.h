@@ -28,6 +28,9 @@ enum {
 // add, subtract and blend give exact results. Bits() is that store: B_RGB32 pixels (blue, green,
 // red, alpha bytes), BytesPerRow() = 4 × width. SetBits with B_CMAP8 data maps each index through
 // the system colour map.
+// Ours: a bitmap that accepts views is drawn at the display's scale (HiDPI), N × N pixels a unit
+// of its bounds; its Bits() hold that many pixels, and BytesPerRow() = 4 × N × width. SetBits
+// still takes one pixel a unit.
 class BBitmap {
 public:
 	BBitmap(BRect bounds, color_space space, bool acceptsViews = false,
@@ -62,6 +65,8 @@ private:
 
 	BBitmap(const BBitmap&) = delete;
 	BBitmap& operator=(const BBitmap&) = delete;
+
+	void _SetScaledBits(const void* data, int32 length, int32 offset, color_space space);
 
 	BPrivate::BitmapData* fData;
 };

@@ -17,6 +17,11 @@ enum backend_kind {
 void select_backends(backend_kind kind);
 backend_kind selected_backends();
 
+// The scale of every window (1 to 4) from the next display_open on, whatever the desktop says;
+// 0, the default, takes it from the desktop (PELMORA_SCALE, GDK_SCALE, Xft.dpi).
+void select_display_scale(int32 scale);
+int32 selected_display_scale();
+
 // The display server as the application loop sees it; implemented by the interface kit.
 //
 // display_open: called by the BApplication constructor on the thread that will call Run(). False

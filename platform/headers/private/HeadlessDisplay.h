@@ -22,7 +22,8 @@ public:
 	// Waits until every window (and the application) has an empty queue and is between messages.
 	bool WaitForIdle(bigtime_t timeout = 5000000);
 
-	// The newest frame the window published, in window coordinates. Pixels outside are (0, 0, 0, 0).
+	// The newest frame the window published, in its pixels (window coordinates times the display's
+	// scale). Pixels outside are (0, 0, 0, 0).
 	rgb_color PixelAt(const BWindow* window, int32 x, int32 y);
 	// 0xAARRGGBB pixels, row after row.
 	bool CopyFrame(const BWindow* window, std::vector<uint32>* pixels, int32* width, int32* height);
@@ -33,7 +34,8 @@ public:
 	std::vector<BWindow*> Windows();
 
 	// Input: translated and routed exactly as real input (modal windows, menus, default button...).
-	// Coordinates are the window's. `key` is the "key" field (B_F10_KEY for F10, ...).
+	// Coordinates are the window's pixels, as the mouse reports them (the window's coordinates
+	// times the scale). `key` is the "key" field (B_F10_KEY for F10, ...).
 	void KeyDown(BWindow* window, const char* bytes, uint32 modifiers = 0, int32 key = 0,
 		bool repeat = false);
 	void KeyUp(BWindow* window, const char* bytes, uint32 modifiers = 0, int32 key = 0);

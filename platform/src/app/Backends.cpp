@@ -18,4 +18,18 @@ selected_backends()
 	return sBackends;
 }
 
+static std::atomic<int32> sDisplayScale{0};
+
+void
+select_display_scale(int32 scale)
+{
+	sDisplayScale = scale;
+}
+
+int32
+selected_display_scale()
+{
+	return sDisplayScale;
+}
+
 }	// namespace BPrivate

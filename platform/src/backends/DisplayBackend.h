@@ -9,6 +9,7 @@
 #include <Window.h>
 
 #include <memory>
+#include <string>
 
 namespace BPrivate {
 
@@ -46,7 +47,7 @@ struct RawEvent {
 	int32 latinChar;
 	uint32 modifiers;	// B_SHIFT_KEY, B_COMMAND_KEY (Ctrl), B_CONTROL_KEY, B_OPTION_KEY (Alt), ...
 	bool repeat;
-	// Mouse: window content coordinates; buttons held (B_PRIMARY_MOUSE_BUTTON, ...).
+	// Mouse: window content coordinates in pixels; buttons held (B_PRIMARY_MOUSE_BUTTON, ...).
 	BPoint where;
 	uint32 buttons;
 	int32 clicks;
@@ -68,11 +69,15 @@ public:
 	// On the application thread. False when no display is available.
 	virtual bool Open() = 0;
 	virtual void Close() = 0;
-	// Any thread.
+	// Any thread. In screen pixels.
 	virtual BRect ScreenFrame() const = 0;
+	// After Open, on the application thread: the part of the screen windows may use (without the
+	// desktop's panels), and the X resource database the desktop published ("" when none).
+	virtual BRect UsableFrame() const { return ScreenFrame(); }
+	virtual std::string ResourceDatabase() const { return ""; }
 
 	// Native windows, on the application thread. `frame` is the content area in screen
-	// coordinates. A window without a border (B_MODAL_WINDOW, B_NO_BORDER_WINDOW_LOOK,
+	// pixels (the server has applied the scale, as to frames and to the input's coordinates). A window without a border (B_MODAL_WINDOW, B_NO_BORDER_WINDOW_LOOK,
 	// B_BORDERED_WINDOW_LOOK) has no title bar and so no close box.
 	virtual void CreateWindow(int32 id, const char* title, BRect frame, window_look look,
 		uint32 flags) = 0;

@@ -5,6 +5,7 @@
 
 #include "interface/BitmapData.h"
 #include "interface/WindowData.h"
+#include "interface/server/DisplayServer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,13 @@ BBitmap::BBitmap(BRect bounds, uint32 flags, color_space space)
 	}
 	fData->width = (int32)width;
 	fData->height = (int32)height;
+	if ((flags & B_BITMAP_ACCEPTS_VIEWS) != 0)
+		fData->scale = BPrivate::DisplayServer::Default().Scale();
+	const int64 scale = fData->scale;
+	if (width * height * scale * scale > kMaxBitmapPixels) {
+		fData->status = B_NO_MEMORY;
+		return;
+	}
 
 	// A new 8-bit picture is index 0 (black) throughout; a new 32-bit one is all zero.
 	uint32 initial = 0;
@@ -63,7 +71,7 @@ BBitmap::BBitmap(BRect bounds, uint32 flags, color_space space)
 		initial = 0xffffffff;
 	else if (space == B_CMAP8)
 		initial = BPrivate::pixel_for_color(system_colors()[0]);
-	fData->pixels.assign((size_t)(width * height), initial);
+	fData->pixels.assign((size_t)(width * scale * height * scale), initial);
 	fData->status = B_OK;
 
 	if ((flags & B_BITMAP_ACCEPTS_VIEWS) != 0) {
@@ -127,7 +135,7 @@ BBitmap::BitsLength() const
 int32
 BBitmap::BytesPerRow() const
 {
-	return fData->width * 4;
+	return fData->width * fData->scale * 4;
 }
 
 
@@ -136,6 +144,10 @@ BBitmap::SetBits(const void* data, int32 length, int32 offset, color_space space
 {
 	if (data == nullptr || length <= 0 || offset < 0 || !IsValid())
 		return;
+	if (fData->scale != 1) {
+		_SetScaledBits(data, length, offset, space);
+		return;
+	}
 	std::vector<uint32>& pixels = fData->pixels;
 	const uint8* bytes = static_cast<const uint8*>(data);
 	if (space == B_CMAP8) {
@@ -152,6 +164,43 @@ BBitmap::SetBits(const void* data, int32 length, int32 offset, color_space space
 			return;
 		size_t count = std::min<size_t>(length, total - offset);
 		memcpy(reinterpret_cast<uint8*>(pixels.data()) + offset, bytes, count);
+	}
+}
+
+
+// SetBits on a bitmap drawn at a scale above 1: the data is at one pixel a unit, and each of its
+// pixels fills its unit's block.
+void
+BBitmap::_SetScaledBits(const void* data, int32 length, int32 offset, color_space space)
+{
+	BitmapData* bitmap = fData;
+	const size_t units = (size_t)bitmap->width * bitmap->height;
+	const uint8* bytes = static_cast<const uint8*>(data);
+	std::vector<uint32> values;
+	size_t first = 0;
+	if (space == B_CMAP8) {
+		first = (size_t)offset;
+		const rgb_color* palette = system_colors();
+		for (int32 i = 0; i < length && first + i < units; i++)
+			values.push_back(BPrivate::pixel_for_color(palette[bytes[i]]));
+	} else if (space == B_RGB32 || space == B_RGBA32) {
+		// Whole pixels only; `offset` counts bytes.
+		first = (size_t)offset / 4;
+		for (int32 i = 0; i + 4 <= length && first + i / 4 < units; i += 4) {
+			uint32 value;
+			memcpy(&value, bytes + i, 4);
+			values.push_back(value);
+		}
+	}
+	const int32 n = bitmap->scale;
+	const size_t stride = (size_t)bitmap->width * n;
+	for (size_t i = 0; i < values.size(); i++) {
+		const size_t x = (first + i) % bitmap->width;
+		const size_t y = (first + i) / bitmap->width;
+		for (int32 row = 0; row < n; row++) {
+			uint32* block = bitmap->pixels.data() + (y * n + row) * stride + x * n;
+			std::fill(block, block + n, values[i]);
+		}
 	}
 }
 

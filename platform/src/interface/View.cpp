@@ -57,8 +57,8 @@ DrawTarget::ContextFor(const BView* view, DrawContext* context)
 		context->surface = data->bitmap->GetSurface();
 		context->onScreen = false;
 	} else {
-		Surface s = {data->back.empty() ? nullptr : data->back.data(), data->width, data->height,
-			data->width};
+		Surface s = {data->back.empty() ? nullptr : data->back.data(), data->PixelWidth(),
+			data->PixelHeight(), data->PixelWidth(), data->scale};
 		context->surface = s;
 		context->onScreen = true;
 	}
@@ -83,7 +83,7 @@ DrawTarget::ContextFor(const BView* view, DrawContext* context)
 
 	if (data->inUpdate)
 		visible = visible & data->updateClip;
-	ClipRect clip = {0, 0, context->surface.width - 1, context->surface.height - 1};
+	ClipRect clip = {0, 0, context->surface.UnitWidth() - 1, context->surface.UnitHeight() - 1};
 	if (!visible.IsValid()) {
 		clip.right = clip.left - 1;
 	} else {
@@ -120,7 +120,7 @@ DrawTarget::Drawn(const DrawContext& context, bool publishNow)
 	if (!context.onScreen || context.window == nullptr)
 		return;
 	WindowData* data = context.window->fData;
-	data->NoteDrawn(context.clip.left, context.clip.top, context.clip.right, context.clip.bottom);
+	data->NoteUnitsDrawn(context.clip);
 	if (publishNow && !data->inUpdate)
 		context.window->_Publish();
 }

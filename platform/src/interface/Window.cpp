@@ -157,6 +157,7 @@ BWindow::_Init(BRect frame, const char* title, window_look look, window_feel fee
 	data->top = new BView(Bounds(), "", B_FOLLOW_ALL, B_WILL_DRAW);
 	data->top->_Attach(this);
 
+	data->scale = DisplayServer::Default().Scale();
 	data->shared = std::make_shared<BPrivate::WindowShared>();
 	data->id = DisplayServer::Default().RegisterWindow(this, data->shared, data->title.c_str(),
 		frame, look, feel, flags);
@@ -194,7 +195,7 @@ BWindow::Show()
 		fData->showLevel--;
 		if (wasHidden && fData->showLevel <= 0) {
 			if (!fData->everShown) {
-				fData->back.assign((size_t)fData->width * fData->height, 0xffffffff);
+				fData->back.assign((size_t)fData->PixelWidth() * fData->PixelHeight(), 0xffffffff);
 				fData->NoteAllDrawn();
 			}
 			fData->everShown = true;
@@ -678,7 +679,7 @@ BWindow::ResizeTo(float width, float height)
 	data->frame.right = data->frame.left + newWidth - 1;
 	data->frame.bottom = data->frame.top + newHeight - 1;
 	if (data->everShown) {
-		data->back.assign((size_t)newWidth * newHeight, 0xffffffff);
+		data->back.assign((size_t)data->PixelWidth() * data->PixelHeight(), 0xffffffff);
 		data->NoteAllDrawn();
 	}
 	data->top->_SetFrame(Bounds());
@@ -1133,8 +1134,7 @@ BWindow::_DrawTree(BView* view, BRect clip)
 				fill.mode = B_OP_COPY;
 				fill.pattern = B_SOLID_HIGH;
 				BPrivate::fill_rect(context.surface, context.clip, visible, fill);
-				fData->NoteDrawn(context.clip.left, context.clip.top, context.clip.right,
-					context.clip.bottom);
+				fData->NoteUnitsDrawn(context.clip);
 			}
 			BRect update = visible.OffsetByCopy(-context.originX, -context.originY);
 			uint64 changes = fData->treeChanges;
@@ -1168,16 +1168,16 @@ BWindow::_Publish()
 	{
 		std::lock_guard<std::mutex> frameLock(data->shared->frameLock);
 		std::vector<uint32>& front = data->shared->pixels;
-		if (data->shared->width != data->width || data->shared->height != data->height
-			|| front.size() != data->back.size()) {
+		if (data->shared->width != data->PixelWidth()
+			|| data->shared->height != data->PixelHeight() || front.size() != data->back.size()) {
 			front = data->back;
 		} else {
 			// The rest of the frame is as published last time.
-			const size_t width = data->width;
+			const size_t width = data->PixelWidth();
 			const size_t left = std::max<int32>(data->dirtyLeft, 0);
 			const size_t top = std::max<int32>(data->dirtyTop, 0);
-			const int32 right = std::min<int32>(data->dirtyRight, data->width - 1);
-			const int32 bottom = std::min<int32>(data->dirtyBottom, data->height - 1);
+			const int32 right = std::min<int32>(data->dirtyRight, data->PixelWidth() - 1);
+			const int32 bottom = std::min<int32>(data->dirtyBottom, data->PixelHeight() - 1);
 			if ((int32)left <= right && (int32)top <= bottom) {
 				const size_t columns = right - left + 1;
 				const size_t rows = bottom - top + 1;
@@ -1191,8 +1191,8 @@ BWindow::_Publish()
 				}
 			}
 		}
-		data->shared->width = data->width;
-		data->shared->height = data->height;
+		data->shared->width = data->PixelWidth();
+		data->shared->height = data->PixelHeight();
 		data->shared->publishCount++;
 		data->shared->hasFrame = true;
 	}

@@ -6,6 +6,7 @@
 #include <Window.h>
 
 #include "interface/server/DisplayServer.h"
+#include "render/Render.h"
 
 #include <algorithm>
 #include <atomic>
@@ -42,12 +43,15 @@ public:
 	BView* top = nullptr;	// the root of the view tree, covering the bounds
 	BitmapData* bitmap = nullptr;	// the bitmap this window draws into, for a bitmap's window
 
-	// The back buffer of a real window.
+	// The back buffer of a real window: width × height units of scale × scale pixels.
 	std::vector<uint32> back;
 	int32 width = 0;
 	int32 height = 0;
+	int32 scale = 1;
+	int32 PixelWidth() const { return width * scale; }
+	int32 PixelHeight() const { return height * scale; }
 	bool dirty = false;	// drawn into since the last publish
-	// The part drawn into since the last publish, in window pixels, edges included; a publish
+	// The part drawn into since the last publish, in back buffer pixels, edges included; a publish
 	// copies only that much of the frame.
 	int32 dirtyLeft = 0;
 	int32 dirtyTop = 0;
@@ -69,7 +73,12 @@ public:
 		}
 		dirty = true;
 	}
-	void NoteAllDrawn() { NoteDrawn(0, 0, width - 1, height - 1); }
+	void NoteAllDrawn() { NoteDrawn(0, 0, PixelWidth() - 1, PixelHeight() - 1); }
+	void NoteUnitsDrawn(const ClipRect& units)
+	{
+		NoteDrawn(units.left * scale, units.top * scale, (units.right + 1) * scale - 1,
+			(units.bottom + 1) * scale - 1);
+	}
 
 	// The update: what must be redrawn at the end of the current message.
 	BRect invalid;	// window coordinates; invalid rectangle when nothing is

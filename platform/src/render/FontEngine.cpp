@@ -103,11 +103,12 @@ antialiased(const BFont& font)
 	return (font.Flags() & B_DISABLE_ANTIALIASING) == 0;
 }
 
-// The size FreeType is set to, in 26.6; 0 for a font too small to show.
+// The size FreeType is set to, in 26.6, for surfaces of `scale` pixels a unit; 0 for a font too
+// small to show.
 int32
-render_size(const BFont& font)
+render_size(const BFont& font, int32 scale = 1)
 {
-	float size = std::min(font.Size(), kMaxRenderSize);
+	float size = std::min(font.Size() * scale, kMaxRenderSize);
 	if (!(size > 0))
 		return 0;
 	return (int32)std::lround(size * 64);
@@ -395,23 +396,25 @@ FontEngine::DrawString(const Surface& s, const ClipRect& clip, const BFont& font
 	if (string == nullptr || length <= 0 || !std::isfinite(origin.x) || !std::isfinite(origin.y))
 		return 0;
 	ClipRect c = clip;
+	const int32 n = std::max<int32>(s.scale, 1);
 	bool visible = s.pixels != nullptr && s.width > 0 && s.height > 0 && s.stride >= s.width;
 	if (visible) {
-		c.left = std::max<int32>(c.left, 0);
-		c.top = std::max<int32>(c.top, 0);
-		c.right = std::min<int32>(c.right, s.width - 1);
-		c.bottom = std::min<int32>(c.bottom, s.height - 1);
+		// The clip in pixels.
+		c.left = std::max<int32>(c.left, 0) * n;
+		c.top = std::max<int32>(c.top, 0) * n;
+		c.right = (std::min<int32>(c.right, s.UnitWidth() - 1) + 1) * n - 1;
+		c.bottom = (std::min<int32>(c.bottom, s.UnitHeight() - 1) + 1) * n - 1;
 		visible = c.left <= c.right && c.top <= c.bottom;
 	}
 
 	std::lock_guard<std::mutex> locker(fData->lock);
 	FT_Face face = fData->FaceFor(font);
-	int32 size = render_size(font);
+	int32 size = render_size(font, n);
 	if (face == nullptr || size == 0 || !fData->SetSize(face, size))
 		return 0;
 	bool aliased = !antialiased(font);
-	int64 baseX = pixel_coordinate(origin.x);
-	int64 baseY = pixel_coordinate(origin.y);
+	int64 baseX = (int64)pixel_coordinate(origin.x) * n;
+	int64 baseY = (int64)pixel_coordinate(origin.y) * n;
 
 	int64 advance = fData->Layout(face, size, aliased, string, length,
 		[&](const Glyph& glyph, int64 pen) {
@@ -447,8 +450,8 @@ FontEngine::DrawString(const Surface& s, const ClipRect& clip, const BFont& font
 				}
 			}
 		});
-	float scale = font.Size() > kMaxRenderSize ? font.Size() / kMaxRenderSize : 1;
-	return std::max<float>(0, advance / 64.0f * scale);
+	float scale = font.Size() * n > kMaxRenderSize ? font.Size() * n / kMaxRenderSize : 1;
+	return std::max<float>(0, advance / 64.0f * scale / n);
 }
 
 }	// namespace BPrivate

@@ -21,12 +21,12 @@ is_finite(float v)
 bool
 effective_clip(const Surface& s, const ClipRect& clip, ClipRect* out)
 {
-	if (s.pixels == nullptr || s.width <= 0 || s.height <= 0 || s.stride < s.width)
+	if (s.pixels == nullptr || s.width <= 0 || s.height <= 0 || s.stride < s.width || s.scale < 1)
 		return false;
 	out->left = std::max<int32>(clip.left, 0);
 	out->top = std::max<int32>(clip.top, 0);
-	out->right = std::min<int32>(clip.right, s.width - 1);
-	out->bottom = std::min<int32>(clip.bottom, s.height - 1);
+	out->right = std::min<int32>(clip.right, s.UnitWidth() - 1);
+	out->bottom = std::min<int32>(clip.bottom, s.UnitHeight() - 1);
 	return out->left <= out->right && out->top <= out->bottom;
 }
 
@@ -48,12 +48,11 @@ is_solid_high(const ::pattern& p)
 	return p == B_SOLID_HIGH;
 }
 
-// Puts one pixel of a pattern through the view's drawing mode. The high colour is `high` (a line
-// array's own colour where given).
+// Puts the pixel at `p` of the pattern's unit (x, y) through the view's drawing mode. The high
+// colour is `high` (a line array's own colour where given).
 inline void
-plot(const Surface& s, int32 x, int32 y, rgb_color high, const DrawState& state)
+plot_pixel(uint32* p, int32 x, int32 y, rgb_color high, const DrawState& state)
 {
-	uint32* p = pixel_at(s, x, y);
 	if (state.mode == B_OP_COPY && is_solid_high(state.pattern)) {
 		*p = pixel_for_color(high) | 0xff000000u;
 		return;
@@ -89,6 +88,21 @@ plot(const Surface& s, int32 x, int32 y, rgb_color high, const DrawState& state)
 		default:
 			*p = apply_mode(*p, set ? high : state.low, state.mode);
 			return;
+	}
+}
+
+// One unit: a pixel, or a block of scale × scale pixels.
+inline void
+plot(const Surface& s, int32 x, int32 y, rgb_color high, const DrawState& state)
+{
+	if (s.scale == 1) {
+		plot_pixel(pixel_at(s, x, y), x, y, high, state);
+		return;
+	}
+	for (int32 j = 0; j < s.scale; j++) {
+		uint32* p = pixel_at(s, x * s.scale, y * s.scale + j);
+		for (int32 i = 0; i < s.scale; i++)
+			plot_pixel(p + i, x, y, high, state);
 	}
 }
 
@@ -180,6 +194,12 @@ fill_box(const Surface& s, const ClipRect& c, int32 l, int32 t, int32 r, int32 b
 	if (l > r)
 		return;
 	const bool solid = has_solid_run(state);
+	if (solid && s.scale > 1) {
+		const int32 n = s.scale;
+		for (int32 y = t * n; y < (b + 1) * n; y++)
+			solid_run(pixel_at(s, l * n, y), 1, (r - l + 1) * n, high, state.mode);
+		return;
+	}
 	for (int32 y = t; y <= b; y++) {
 		if (solid)
 			solid_run(pixel_at(s, l, y), 1, r - l + 1, high, state.mode);
@@ -235,6 +255,16 @@ thin_line(const Surface& s, const ClipRect& c, int32 x0, int32 y0, int32 x1, int
 		if (!inside)
 			return;
 		ptrdiff_t step = majorStep * (xMajor ? 1 : (ptrdiff_t)s.stride);
+		if (has_solid_run(state) && s.scale > 1) {
+			const int64 end = (xMajor ? x : y) + majorStep * (last - first);
+			const int64 low = std::min((xMajor ? x : y), end);
+			const int64 high = std::max((xMajor ? x : y), end);
+			if (xMajor)
+				fill_box(s, c, (int32)low, (int32)y, (int32)high, (int32)y, color, state);
+			else
+				fill_box(s, c, (int32)x, (int32)low, (int32)x, (int32)high, color, state);
+			return;
+		}
 		if (has_solid_run(state)) {
 			solid_run(pixel_at(s, (int32)x, (int32)y), step, (int32)(last - first + 1), color,
 				state.mode);
@@ -284,6 +314,78 @@ thick_line(const Surface& s, const ClipRect& c, BPoint a, BPoint b, rgb_color co
 			double ey = py - t * dy;
 			if (ex * ex + ey * ey <= limit)
 				plot(s, (int32)x, (int32)y, color, state);
+		}
+	}
+}
+
+// One source pixel put through the mode of a surface copy.
+inline void
+copy_pixel(uint32* out, uint32 p, drawing_mode mode)
+{
+	switch (mode) {
+		case B_OP_COPY:
+			*out = p;
+			break;
+		case B_OP_OVER:
+		case B_OP_ERASE:
+		case B_OP_SELECT:
+			if ((p >> 24) != 0)
+				*out = p | 0xff000000u;
+			break;
+		default:
+			*out = apply_mode(*out, color_for_pixel(p), mode);
+			break;
+	}
+}
+
+// draw_surface where a scale is not 1. Rectangles are units, edges included: `source` of src,
+// `destination` and the visible part `area` of dst. Each destination pixel takes the source unit
+// its unit comes from (nearest neighbour), and within it the pixel at the same place, so equal
+// scales copy pixel for pixel and a source of scale 1 comes out in whole blocks.
+void
+draw_scaled_surface(const Surface& dst, const Surface& src, ClipRect source, ClipRect destination,
+	ClipRect area, drawing_mode mode)
+{
+	const int64 dn = dst.scale;
+	const int64 sn = src.scale;
+	const int64 sw = source.right - source.left + 1;
+	const int64 sh = source.bottom - source.top + 1;
+	const int64 dw = destination.right - destination.left + 1;
+	const int64 dh = destination.bottom - destination.top + 1;
+	const bool scaled = sw != dw || sh != dh;
+	if (!scaled && sn == dn && mode == B_OP_COPY) {
+		// A picture of the window's own scale, as every off-screen image is: whole pixel rows.
+		int64 x0 = std::max<int64>(area.left, destination.left - source.left);
+		int64 x1 = std::min<int64>(area.right,
+			destination.left - source.left + src.UnitWidth() - 1);
+		if (x0 > x1)
+			return;
+		for (int64 y = area.top * dn; y < (area.bottom + 1) * dn; y++) {
+			int64 sy = y + (source.top - destination.top) * dn;
+			if (sy < 0 || sy >= (int64)src.UnitHeight() * sn)
+				continue;
+			const uint32* first = src.pixels + (size_t)sy * (size_t)src.stride
+				+ (size_t)((x0 - destination.left + source.left) * sn);
+			std::copy(first, first + (x1 - x0 + 1) * dn,
+				pixel_at(dst, (int32)(x0 * dn), (int32)y));
+		}
+		return;
+	}
+	for (int64 y = area.top * dn; y < (area.bottom + 1) * dn; y++) {
+		const int64 uy = y / dn;
+		int64 sy = source.top + (scaled ? (uy - destination.top) * sh / dh : uy - destination.top);
+		if (sy < 0 || sy >= src.UnitHeight())
+			continue;
+		sy = sy * sn + (y % dn) * sn / dn;
+		const uint32* row = src.pixels + (size_t)sy * (size_t)src.stride;
+		uint32* out = pixel_at(dst, 0, (int32)y);
+		for (int64 x = area.left * dn; x < (area.right + 1) * dn; x++) {
+			const int64 ux = x / dn;
+			int64 sx = source.left
+				+ (scaled ? (ux - destination.left) * sw / dw : ux - destination.left);
+			if (sx < 0 || sx >= src.UnitWidth())
+				continue;
+			copy_pixel(out + x, row[sx * sn + (x % dn) * sn / dn], mode);
 		}
 	}
 }
@@ -385,7 +487,8 @@ draw_surface(const Surface& dst, const ClipRect& clip, const Surface& src, BRect
 	ClipRect c;
 	if (!effective_clip(dst, clip, &c))
 		return;
-	if (src.pixels == nullptr || src.width <= 0 || src.height <= 0 || src.stride < src.width)
+	if (src.pixels == nullptr || src.width <= 0 || src.height <= 0 || src.stride < src.width
+		|| src.scale < 1)
 		return;
 	for (float v : {source.left, source.top, source.right, source.bottom, destination.left,
 			destination.top, destination.right, destination.bottom}) {
@@ -418,6 +521,12 @@ draw_surface(const Surface& dst, const ClipRect& clip, const Surface& src, BRect
 	}
 
 	bool scaled = sw != dw || sh != dh;
+	if (src.scale != 1 || dst.scale != 1) {
+		draw_scaled_surface(dst, from, {(int32)sl, (int32)st, (int32)(sl + sw - 1),
+			(int32)(st + sh - 1)}, {(int32)dl, (int32)dt, (int32)(dl + dw - 1),
+			(int32)(dt + dh - 1)}, {(int32)left, (int32)top, (int32)right, (int32)bottom}, mode);
+		return;
+	}
 	if (!scaled && mode == B_OP_COPY) {
 		// The common case, a picture to the screen: whole rows inside the source at once.
 		int64 x0 = std::max<int64>(left, dl - sl);

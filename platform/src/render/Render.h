@@ -14,14 +14,20 @@
 namespace BPrivate {
 
 // A 32-bit drawing surface: B_RGB32 words 0xAARRGGBB (bytes B, G, R, A in memory), row after row.
+// Drawing coordinates are units; a unit is `scale` × `scale` pixels (HiDPI), so the surface is
+// width / scale units wide. Outside text every unit is drawn as one whole block of pixels.
 struct Surface {
 	uint32* pixels;
-	int32 width;
+	int32 width;	// in pixels
 	int32 height;
 	int32 stride;	// in pixels
+	int32 scale = 1;
+
+	int32 UnitWidth() const { return width / scale; }
+	int32 UnitHeight() const { return height / scale; }
 };
 
-// A clipping rectangle in surface pixels, all four edges included. Empty when right < left.
+// A clipping rectangle in surface units, all four edges included. Empty when right < left.
 struct ClipRect {
 	int32 left, top, right, bottom;
 };
@@ -38,8 +44,8 @@ struct DrawState {
 	::pattern pattern;	// 8x8: set bits take the high colour, clear bits the low colour
 };
 
-// Coordinates are surface pixels (the caller has already translated view coordinates).
-// A coordinate names the pixel whose top-left corner it is; fractional values are rounded to the
+// Coordinates are surface units (the caller has already translated view coordinates).
+// A coordinate names the unit whose top-left corner it is; fractional values are rounded to the
 // nearest whole pixel (halves up) before filling, so BRect(0, 0, 18, 18) fills 19 x 19 pixels.
 void fill_rect(const Surface& s, const ClipRect& clip, BRect r, const DrawState& state);
 void stroke_rect(const Surface& s, const ClipRect& clip, BRect r, const DrawState& state);
@@ -49,7 +55,8 @@ void stroke_rect(const Surface& s, const ClipRect& clip, BRect r, const DrawStat
 // are not rounded then. Every pixel is drawn once per call, so the arithmetic modes are exact.
 void stroke_line(const Surface& s, const ClipRect& clip, BPoint a, BPoint b, const DrawState& state,
 	rgb_color color);
-// Copies src's `source` rectangle to `destination` (scaled when the sizes differ), in `mode`:
+// Copies src's `source` rectangle to `destination` (scaled when the sizes differ, nearest
+// neighbour; a source of a lower scale than the destination comes out in blocks), in `mode`:
 // B_OP_COPY copies; B_OP_OVER skips source pixels whose alpha is 0; ADD/SUBTRACT/BLEND/MIN/MAX per
 // component with the source pixel as the colour.
 void draw_surface(const Surface& dst, const ClipRect& clip, const Surface& src, BRect source,
@@ -150,6 +157,8 @@ public:
 	void GetHeight(const BFont& font, font_height* height);
 	// Sizes above 1000 pixels are measured exactly but drawn with 1000-pixel glyphs.
 	// Draws `length` bytes of UTF-8 with the baseline's left end at `origin`; returns the advance.
+	// On a surface of scale N the glyphs are rendered at N times the size; positions, the clip and
+	// the advance stay in units.
 	// Text ends at the first NUL within `length`; malformed UTF-8 shows replacement glyphs.
 	// Anti-aliased coverage blends the colour over what is there (modes COPY/OVER); with
 	// B_DISABLE_ANTIALIASING glyphs are one-bit and each covered pixel goes through `mode`.

@@ -277,6 +277,44 @@ SdlDisplay::ScreenFrame() const
 }
 
 
+BRect
+SdlDisplay::UsableFrame() const
+{
+	SDL_Rect bounds;
+	if (!fOpen || SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+		return ScreenFrame();
+	return BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+}
+
+
+// The RESOURCE_MANAGER property of the root window, where xrdb, GNOME and KDE publish Xft.dpi.
+// SDL has loaded libX11: its functions are looked up, not linked, and a connection of our own
+// reads the property (SDL's own is not offered without Xlib's headers).
+std::string
+SdlDisplay::ResourceDatabase() const
+{
+	const char* driver = SDL_GetCurrentVideoDriver();
+	if (!fOpen || driver == nullptr || std::strcmp(driver, "x11") != 0)
+		return "";
+	void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+	if (x11 == nullptr)
+		return "";
+	auto openDisplay = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+	auto resources = reinterpret_cast<char* (*)(void*)>(dlsym(x11, "XResourceManagerString"));
+	auto closeDisplay = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XCloseDisplay"));
+	std::string database;
+	if (openDisplay != nullptr && resources != nullptr && closeDisplay != nullptr) {
+		if (void* display = openDisplay(nullptr)) {
+			if (const char* text = resources(display))
+				database = text;
+			closeDisplay(display);
+		}
+	}
+	dlclose(x11);
+	return database;
+}
+
+
 void
 SdlDisplay::_UpdateScreenFrame()
 {

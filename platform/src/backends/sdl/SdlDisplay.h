@@ -31,6 +31,8 @@ public:
 	bool Open() override;
 	void Close() override;
 	BRect ScreenFrame() const override;
+	BRect UsableFrame() const override;
+	std::string ResourceDatabase() const override;
 
 	void CreateWindow(int32 id, const char* title, BRect frame, window_look look,
 		uint32 flags) override;

@@ -7,10 +7,13 @@
 #include <OS.h>
 
 #include "backends/headless/HeadlessDisplayBackend.h"
+#include "interface/server/DisplayScale.h"
 #include "interface/WindowData.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace BPrivate {
@@ -237,6 +240,14 @@ DisplayServer::Open()
 		? make_sdl_display_backend() : make_headless_display_backend();
 	if (backend == nullptr || !backend->Open())
 		return false;
+	int32 scale = selected_display_scale();
+	if (scale < 1 || scale > kMaxDisplayScale) {
+		const std::string dpi = find_x_resource(backend->ResourceDatabase().c_str(), "Xft.dpi");
+		ScaleSources sources = {std::getenv("PELMORA_SCALE"), std::getenv("GDK_SCALE"),
+			dpi.empty() ? nullptr : dpi.c_str()};
+		scale = choose_display_scale(sources, backend->UsableFrame().IntegerHeight() + 1);
+	}
+	fScale = scale;
 	{
 		std::lock_guard<std::mutex> lock(fBackendLock);
 		fBackend = std::move(backend);
@@ -338,6 +349,29 @@ DisplayServer::Close()
 	}
 	std::lock_guard<std::mutex> lock(fRequestLock);
 	fRequests.clear();
+	fScale = 1;
+}
+
+
+BRect
+DisplayServer::_ToScreen(BRect frame) const
+{
+	const float n = fScale;
+	const float left = std::floor(frame.left + 0.5f) * n;
+	const float top = std::floor(frame.top + 0.5f) * n;
+	return BRect(left, top, left + (frame.IntegerWidth() + 1) * n - 1,
+		top + (frame.IntegerHeight() + 1) * n - 1);
+}
+
+
+BRect
+DisplayServer::_FromScreen(BRect frame) const
+{
+	const float n = fScale;
+	const float left = std::floor(frame.left / n);
+	const float top = std::floor(frame.top / n);
+	return BRect(left, top, left + std::floor((frame.IntegerWidth() + 1) / n) - 1,
+		top + std::floor((frame.IntegerHeight() + 1) / n) - 1);
 }
 
 
@@ -346,7 +380,7 @@ DisplayServer::ScreenFrame()
 {
 	std::lock_guard<std::mutex> lock(fBackendLock);
 	if (fBackend != nullptr)
-		return fBackend->ScreenFrame();
+		return _FromScreen(fBackend->ScreenFrame());
 	return BRect(0, 0, 1023, 767);
 }
 
@@ -379,8 +413,8 @@ DisplayServer::_Serve(const Request& request)
 	switch (request.type) {
 		case Request::CREATE:
 			if (!native) {
-				backend->CreateWindow(id, request.title.c_str(), request.frame, request.look,
-					request.flags);
+				backend->CreateWindow(id, request.title.c_str(), _ToScreen(request.frame),
+					request.look, request.flags);
 				fNative.push_back(id);
 			}
 			break;
@@ -425,7 +459,7 @@ DisplayServer::_Serve(const Request& request)
 
 		case Request::FRAME:
 			if (native)
-				backend->SetWindowFrame(id, request.frame);
+				backend->SetWindowFrame(id, _ToScreen(request.frame));
 			break;
 
 		case Request::TITLE:
@@ -583,7 +617,9 @@ DisplayServer::HandleEvent(const RawEvent& event)
 			message.what = event.type == RawEvent::MOUSE_DOWN ? B_MOUSE_DOWN
 				: event.type == RawEvent::MOUSE_UP ? B_MOUSE_UP : B_MOUSE_MOVED;
 			message.AddInt64("when", system_time());
-			message.AddPoint("where", event.where);
+			// Pixels to units: a click lands in the unit whose block holds it.
+			message.AddPoint("where", BPoint(std::floor(event.where.x / fScale),
+				std::floor(event.where.y / fScale)));
 			message.AddInt32("buttons", (int32)event.buttons);
 			message.AddInt32("modifiers", (int32)event.modifiers);
 			message.AddInt32("clicks", std::max<int32>(event.clicks, 1));
@@ -616,7 +652,7 @@ DisplayServer::HandleEvent(const RawEvent& event)
 
 		case RawEvent::MOVED:
 			message.what = kMsgFrameMoved;
-			message.AddRect("frame", event.frame);
+			message.AddRect("frame", _FromScreen(event.frame));
 			break;
 
 		case RawEvent::ACTIVATED:

@@ -62,7 +62,11 @@ public:
 	void Wake();
 	void Close();
 	bool IsOpen() const { return fOpen; }
+	// In units: screen pixels divided by the scale.
 	BRect ScreenFrame();
+	// Pixels a unit across, the same for every window; chosen when the display opens, 1 until
+	// then. Windows and bitmaps that accept views take it when they are made.
+	int32 Scale() const { return fScale; }
 
 	int32 CountWindows();
 	BWindow* WindowAt(int32 index);
@@ -114,6 +118,8 @@ private:
 
 	DisplayServer();
 
+	BRect _ToScreen(BRect frame) const;
+	BRect _FromScreen(BRect frame) const;
 	void _Queue(Request request);
 	void _ServeRequests();
 	void _Serve(const Request& request);
@@ -139,6 +145,7 @@ private:
 
 	std::unique_ptr<DisplayBackend> fBackend;
 	std::atomic<bool> fOpen{false};
+	std::atomic<int32> fScale{1};
 	std::atomic<uint32> fModifiers{0};
 
 	std::mutex fBackendLock;	// held by Wake and Close, which may race

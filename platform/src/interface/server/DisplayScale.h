@@ -1,0 +1,33 @@
+// The whole-window scale for HiDPI desktops: where it comes from, and how far it may go.
+#ifndef _DISPLAY_SCALE_H
+#define _DISPLAY_SCALE_H
+
+#include <SupportDefs.h>
+
+#include <string>
+
+namespace BPrivate {
+
+constexpr int32 kMaxDisplayScale = 4;
+// Screen units a scale must leave free above and below: BeOS's smallest screen, 640 × 480, for
+// which its windows were laid out (the main window with its title bar fits).
+constexpr int32 kFitHeight = 480;
+
+// What the desktop says, each null when it says nothing.
+struct ScaleSources {
+	const char* pelmoraScale;	// PELMORA_SCALE: 1 to 4
+	const char* gdkScale;		// GDK_SCALE: an integer, above 4 taken as 4
+	const char* xftDpi;			// Xft.dpi of the X resource database: 96 a unit, rounded
+};
+
+// The first source that holds a good value, else 1; then lowered while `usableHeight` screen
+// pixels (0: unknown) cannot hold kFitHeight units. Bad values are passed over.
+int32 choose_display_scale(const ScaleSources& sources, int32 usableHeight);
+
+// The value of `name` in an X resource database as xrdb loads it ("Xft.dpi:\t192\n..."); empty
+// when it is not there.
+std::string find_x_resource(const char* database, const char* name);
+
+}	// namespace BPrivate
+
+#endif
