@@ -7,7 +7,7 @@ packages=(
 	libsdl2-dev libfreetype-dev libfontconfig1-dev libsndfile1-dev libpng-dev
 	fonts-dejavu-core
 	libgtest-dev libgmock-dev libbenchmark-dev
-	xvfb xdotool x11-utils imagemagick python3
+	xvfb xdotool x11-utils imagemagick python3 openbox
 )
 
 missing=()
