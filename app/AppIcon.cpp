@@ -4,7 +4,7 @@
 #include <cmath>
 
 const char* const kDesktopEntry = "com.vorlund.Pelmora";
-const int32 kWindowIconSizes[] = {16, 22, 24, 32, 48, 64, 128};
+const int32 kWindowIconSizes[] = {16, 22, 24, 32, 48, 64};
 const int32 kWindowIconSizeCount = sizeof(kWindowIconSizes) / sizeof(kWindowIconSizes[0]);
 
 namespace {

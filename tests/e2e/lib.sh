@@ -7,6 +7,8 @@
 #   e2e_start <program> [args] starts a program on that display; its pid in $E2E_PID
 #   e2e_window <title>         waits for a visible window of that exact title, prints its id
 #   e2e_origin <window>        prints the screen position of the window's content: "x y"
+#   e2e_placed <window>        the position the program gave the window: "x y", the content's
+#                              less the window manager's frame (which it puts at that position)
 #   e2e_focus <window>         gives the window the keyboard focus
 #   e2e_wait_focus <window>    waits until the window holds the keyboard focus
 #   e2e_key <keys...>          presses keys (xdotool names: a, ctrl+n, shift+F10, Return...)
@@ -152,6 +154,15 @@ e2e_origin() {	# e2e_origin <window>: the content's top left on the screen
 	y=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left Y: *//p')
 	[ -n "$x" ] && [ -n "$y" ] || e2e_fail "cannot read the position of window $1"
 	echo "$x $y"
+}
+
+e2e_placed() {	# e2e_placed <window>
+	local x y left top
+	read -r x y <<<"$(e2e_origin "$1")" || exit 1
+	# _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom; none without a window manager.
+	read -r left top <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null \
+		| sed -n 's/.*= *\([0-9]*\), *[0-9]*, *\([0-9]*\), *[0-9]*$/\1 \2/p')"
+	echo "$((x - ${left:-0})) $((y - ${top:-0}))"
 }
 
 # SDL drops a click that comes within 10 ms of its window taking the focus: that is the click

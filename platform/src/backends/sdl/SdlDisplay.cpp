@@ -373,7 +373,8 @@ SdlDisplay::CreateWindow(int32 id, const char* title, BRect frame, window_look l
 	}
 	if (native != nullptr && parent != nullptr)
 		SDL_SetWindowModalFor(native, parent->native);
-	if (native != nullptr)
+	// Dialogs stay out of task bars; window managers draw them with their main window's icon.
+	if (native != nullptr && parent == nullptr)
 		_SetIcon(native);
 	if (native == nullptr) {
 		std::fprintf(stderr, "%s: cannot make a window: %s\n", program_invocation_short_name,
