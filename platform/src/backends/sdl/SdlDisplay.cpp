@@ -63,28 +63,6 @@ forgive_x11_errors()
 	dlclose(x11);
 }
 
-// Whether an X11 window is off the screen (minimised, or not yet mapped); false elsewhere.
-bool
-is_x11_unmapped(SDL_Window* native)
-{
-	SDL_SysWMinfo info;
-	SDL_VERSION(&info.version);
-	if (!SDL_GetWindowWMInfo(native, &info) || info.subsystem != SDL_SYSWM_X11)
-		return false;
-	void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-	if (x11 == nullptr)
-		return false;
-	typedef int (*GetAttributes)(Display*, ::Window, XWindowAttributes*);
-	auto getAttributes = reinterpret_cast<GetAttributes>(dlsym(x11, "XGetWindowAttributes"));
-	XWindowAttributes attributes = {};
-	bool unmapped = getAttributes != nullptr
-		&& getAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0
-		&& attributes.map_state == IsUnmapped;
-	dlclose(x11);
-	return unmapped;
-}
-
-
 void
 report_no_display()
 {
@@ -450,13 +428,6 @@ SdlDisplay::ActivateWindow(int32 id)
 		return;
 	if ((SDL_GetWindowFlags(window->native) & SDL_WINDOW_MINIMIZED) != 0)
 		SDL_RestoreWindow(window->native);
-	if (is_x11_unmapped(window->native)) {
-		// Minimised without SDL noticing (it learns of it only from some window managers):
-		// mapping the window again is how a client asks for it back. SDL maps only a window
-		// it takes for hidden; it is not on the screen, so hiding it changes nothing there.
-		SDL_HideWindow(window->native);
-		SDL_ShowWindow(window->native);
-	}
 	// Raising asks a window manager for the focus too; without one, only the focus request
 	// gives it.
 	SDL_RaiseWindow(window->native);
