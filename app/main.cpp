@@ -1,4 +1,5 @@
 // Pelmora: a falling-blocks game.
+#include "AppIcon.h"
 #include "TApplication.h"
 
 #include <OS.h>
@@ -9,6 +10,13 @@ int
 main()
 {
 	srand(real_time_clock());
+
+	// What the desktop shows for our windows: the launcher's entry and its icon.
+	BApplication::SetDesktopEntry(kDesktopEntry);
+	for (int32 i = 0; i < kWindowIconSizeCount; i++) {
+		std::vector<uint32> icon = DrawAppIcon(kWindowIconSizes[i]);
+		BApplication::AddWindowIcon(kWindowIconSizes[i], icon.data());
+	}
 
 	TApplication* app = new TApplication();
 	app->Run();

@@ -3,7 +3,7 @@
 # tests under AddressSanitizer with UBSan, and under ThreadSanitizer, each in a tree of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${PELMORA_JOBS:-$(nproc)}
 here=$(pwd)
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
@@ -23,8 +23,13 @@ ctest --test-dir build --output-on-failure -j"$jobs" -LE e2e
 # screenshots; a few at a time, so that they do not starve each other, and a failed one runs once
 # more, as a machine busy with other work can keep a poll from seeing the game in time. A fault
 # of the game fails both runs.
-ctest --test-dir build --output-on-failure -j"$((jobs < 4 ? jobs : 4))" -L e2e \
-	--repeat until-pass:2
+# Twice: on a bare X server, as a kiosk has it, and under a window manager (openbox), as desktops
+# have it.
+for wm in "" openbox; do
+	echo "== end-to-end tests${wm:+ under $wm}"
+	PELMORA_E2E_WM=$wm ctest --test-dir build --output-on-failure -j"$((jobs < 4 ? jobs : 4))" \
+		-L e2e --repeat until-pass:2
+done
 
 echo "== AddressSanitizer + UBSan"
 build build-asan -DPELMORA_SANITIZE=address -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"

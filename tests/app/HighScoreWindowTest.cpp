@@ -192,17 +192,26 @@ TEST_F(HighScoreWindowTest, NameTakesNoMoreThanARowShows)
 TEST_F(HighScoreWindowTest, KeyHeldFromTheGameDoesNotType)
 {
 	HighScoreWindow* window = Open(0);
-	// The player was holding a key when the game ended: only its repeats arrive.
-	Type(window, "k", true, 0x2a);
-	Type(window, "k", true, 0x2a);
+	// The player was holding a key when the game ended: only its repeats arrive, no release.
+	fApp->Display()->KeyDown(window, "k", 0, 0x2a, true);
+	fApp->Display()->KeyDown(window, "k", 0, 0x2a, true);
+	ASSERT_TRUE(fApp->WaitForIdle());
 	EXPECT_EQ("", Name(window, 0));
 	// A press made here counts, and so do its own repeats.
 	Type(window, "m", false, 0x40);
 	Type(window, "m", true, 0x40);
 	EXPECT_EQ("MM", Name(window, 0));
-	// The stale key still types nothing.
-	Type(window, "k", true, 0x2a);
+	// The stale key still types nothing while it is held.
+	fApp->Display()->KeyDown(window, "k", 0, 0x2a, true);
+	ASSERT_TRUE(fApp->WaitForIdle());
 	EXPECT_EQ("MM", Name(window, 0));
+	// Once released it is no longer held: the next press types, even should the backend still
+	// take it for a repeat (its release reached another window, or another program).
+	fApp->Display()->KeyUp(window, "k", 0, 0x2a);
+	fApp->Display()->KeyDown(window, "k", 0, 0x2a, true);
+	fApp->Display()->KeyUp(window, "k", 0, 0x2a);
+	ASSERT_TRUE(fApp->WaitForIdle());
+	EXPECT_EQ("MMK", Name(window, 0));
 	Close(window);
 }
 

@@ -2,11 +2,16 @@
 #
 #   e2e_init "$@"              checks the tools, makes a scratch folder, arms the clean-up
 #   e2e_start_xvfb             a private X server on a free display ($E2E_SCREEN, default
-#                              1024x768x24, no TCP)
+#                              1024x768x24, no TCP), with a window manager on it when
+#                              PELMORA_E2E_WM names one ("openbox")
+#   e2e_wm                     prints the window manager in use, or nothing on a bare server
 #   e2e_start <program> [args] starts a program on that display; its pid in $E2E_PID
 #   e2e_window <title>         waits for a visible window of that exact title, prints its id
 #   e2e_origin <window>        prints the screen position of the window's content: "x y"
+#   e2e_placed <window>        the position the program gave the window: "x y", the content's
+#                              less the window manager's frame (which it puts at that position)
 #   e2e_focus <window>         gives the window the keyboard focus
+#   e2e_wait_focus <window>    waits until the window holds the keyboard focus
 #   e2e_key <keys...>          presses keys (xdotool names: a, ctrl+n, shift+F10, Return...)
 #   e2e_click <x> <y> [button] clicks at a screen position
 #   e2e_close_box <window>     asks the window to close, as a window manager's close box does
@@ -108,6 +113,31 @@ e2e_start_xvfb() {
 	[ -n "$number" ] || { cat "$E2E_DIR/xvfb.log" >&2; e2e_fail "Xvfb did not start"; }
 	export DISPLAY=":$number"
 	xdotool getdisplaygeometry >/dev/null 2>&1 || e2e_fail "cannot reach the X server on $DISPLAY"
+	case "${PELMORA_E2E_WM:-}" in
+		"") ;;
+		openbox) e2e_start_openbox ;;
+		*) e2e_fail "no window manager \"$PELMORA_E2E_WM\" for the tests" ;;
+	esac
+}
+
+e2e_wm() {
+	echo "${PELMORA_E2E_WM:-}"
+}
+
+# Openbox with its stock settings and no session: it is ready once it has claimed the screen
+# (the root window then names its check window).
+e2e_start_openbox() {
+	command -v openbox >/dev/null || e2e_fail "openbox is not installed"
+	mkdir -p "$E2E_DIR/openbox"
+	XDG_CONFIG_HOME="$E2E_DIR/openbox" openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+	e2e_track $!
+	local deadline=$((SECONDS + E2E_TIMEOUT))
+	until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+		kill -0 "${E2E_PIDS[-1]}" 2>/dev/null \
+			|| { cat "$E2E_DIR/openbox.log" >&2; e2e_fail "openbox did not start"; }
+		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "openbox did not take the screen"
+		sleep 0.05
+	done
 }
 
 e2e_start() {	# e2e_start <program> [args...]
@@ -133,12 +163,30 @@ e2e_origin() {	# e2e_origin <window>: the content's top left on the screen
 	echo "$x $y"
 }
 
+e2e_placed() {	# e2e_placed <window>
+	local x y left top
+	read -r x y <<<"$(e2e_origin "$1")" || exit 1
+	# _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom; none without a window manager.
+	read -r left top <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null \
+		| sed -n 's/.*= *\([0-9]*\), *[0-9]*, *\([0-9]*\), *[0-9]*$/\1 \2/p')"
+	echo "$((x - ${left:-0})) $((y - ${top:-0}))"
+}
+
 # SDL drops a click that comes within 10 ms of its window taking the focus: that is the click
 # that focused it, which a window without B_WILL_ACCEPT_FIRST_CLICK does not get either. A script
 # clicks faster than a hand after focusing, so it waits a little, as a hand would.
 e2e_focus() {
 	timeout "$E2E_TIMEOUT" xdotool windowfocus --sync "$1" || e2e_fail "cannot focus window $1"
 	sleep 0.05
+}
+
+e2e_wait_focus() {	# e2e_wait_focus <window>
+	local deadline=$((SECONDS + E2E_TIMEOUT))
+	while [ "$(xdotool getwindowfocus 2>/dev/null)" != "$1" ]; do
+		[ "$SECONDS" -lt "$deadline" ] \
+			|| e2e_fail "window $1 does not get the focus (it is on $(xdotool getwindowfocus))"
+		sleep 0.05
+	done
 }
 
 e2e_key() {

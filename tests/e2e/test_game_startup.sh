@@ -11,9 +11,11 @@ x=$E2E_GAME_X y=$E2E_GAME_Y m=$E2E_MENU
 width=$(xwininfo -id "$E2E_GAME_WINDOW" | sed -n 's/^ *Width: *//p')
 [ "$width" -eq 324 ] || e2e_fail "the main window is $width pixels wide, not 324"
 [ "$m" -ge 16 ] && [ "$m" -le 40 ] || e2e_fail "a menu bar $m pixels high"
-# The frame (0, 0, 323, 420) centred on 1024 x 768 lies at 350, 173.5.
-[ "$x" -eq 350 ] || e2e_fail "the main window's left is $x, not 350"
-[ "$y" -eq 173 ] || [ "$y" -eq 174 ] || e2e_fail "the main window's top is $y, not 173.5"
+# The frame (0, 0, 323, 420) centred on 1024 x 768 lies at 350, 173.5 (a window manager puts
+# its own frame there).
+read -r px py <<<"$(e2e_placed "$E2E_GAME_WINDOW")"
+[ "$px" -eq 350 ] || e2e_fail "the main window's left is $px, not 350"
+[ "$py" -eq 173 ] || [ "$py" -eq 174 ] || e2e_fail "the main window's top is $py, not 173.5"
 
 e2e_game wait-black || e2e_fail "the well is not black"
 grid=$(e2e_game well)

@@ -9,7 +9,8 @@ e2e_start "$(e2e_program colour_window)"
 window=$(e2e_window "Pelmora E2E Colour") || exit 1
 origin=$(e2e_origin "$window") || exit 1
 read -r x y <<<"$origin"
-[ "$x,$y" = "100,100" ] || e2e_fail "the content is at $x,$y, not at its frame's 100,100"
+read -r px py <<<"$(e2e_placed "$window")"
+[ "$px,$py" = "100,100" ] || e2e_fail "the window is at $px,$py, not at its frame's 100,100"
 
 # Two corners of the 200 x 150 content, so the whole view is seen to change.
 corners=("$((x + 1)) $((y + 1))" "$((x + 198)) $((y + 148))")

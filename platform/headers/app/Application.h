@@ -6,6 +6,10 @@
 
 class BWindow;
 
+namespace BPrivate {
+class SessionSignals;
+}
+
 class BApplication : public BLooper {
 public:
 	explicit BApplication(const char* signature);
@@ -32,6 +36,14 @@ public:
 
 	bool IsLaunching() const;
 
+	// Ours: the desktop entry's id (its file name without ".desktop"). It becomes the window
+	// class on X11 and the application id on Wayland, so that task bars and switchers put the
+	// windows with their launcher. Before the application object is made.
+	static void SetDesktopEntry(const char* id);
+	// Ours: one size of the icon the windows show in task bars, switchers and title bars:
+	// size × size 0xAARRGGBB pixels, row after row. Before the application object is made.
+	static void AddWindowIcon(int32 size, const uint32* pixels);
+
 protected:
 	virtual bool NextMessage(QueuedMessage* next);
 	virtual void MessageQueued();
@@ -43,6 +55,7 @@ private:
 	char* fSignature;
 	bool fReadyToRunCalled;
 	bool fQuitting;
+	BPrivate::SessionSignals* fSignals;
 };
 
 extern BApplication* be_app;

@@ -24,6 +24,11 @@ int32 selected_display_scale();
 
 // The display server as the application loop sees it; implemented by the interface kit.
 //
+// What the desktop knows the program by, before display_open: the desktop entry's id and the
+// windows' icon, one size a call (size × size 0xAARRGGBB pixels).
+void display_set_desktop_entry(const char* id);
+void display_add_icon(int32 size, const uint32* pixels);
+
 // display_open: called by the BApplication constructor on the thread that will call Run(). False
 // when no display can be opened; the SDL backend has then printed its one line to stderr and the
 // application exits with status 1.

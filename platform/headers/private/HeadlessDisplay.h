@@ -32,6 +32,10 @@ public:
 	bool IsShown(const BWindow* window);
 	// Shown windows, front to back.
 	std::vector<BWindow*> Windows();
+	// The window the display gave the input focus to (null: none of ours), and the window another
+	// one is a dialog of to the window manager (null: none).
+	BWindow* FocusedWindow();
+	BWindow* TransientFor(const BWindow* window);
 
 	// Input: translated and routed exactly as real input (modal windows, menus, default button...).
 	// Coordinates are the window's pixels, as the mouse reports them (the window's coordinates

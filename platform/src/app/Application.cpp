@@ -3,6 +3,8 @@
 #include <Backends.h>
 #include <Message.h>
 
+#include "app/SessionSignals.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -22,10 +24,14 @@ BApplication::BApplication(const char* signature, status_t* error)
 	fInitStatus(B_OK),
 	fSignature(strdup(signature != nullptr ? signature : "")),
 	fReadyToRunCalled(false),
-	fQuitting(false)
+	fQuitting(false),
+	fSignals(nullptr)
 {
 	be_app = this;
 	SetLoopThread(find_thread(nullptr));
+	// The end of the session quits as the Quit item does, settings saved; before the display
+	// opens, so that its library leaves the signals to us.
+	fSignals = new BPrivate::SessionSignals(this);
 	if (!BPrivate::display_open()) {
 		// The display server has said why on stderr.
 		exit(1);
@@ -37,6 +43,8 @@ BApplication::BApplication(const char* signature, status_t* error)
 
 BApplication::~BApplication()
 {
+	delete fSignals;
+	fSignals = nullptr;
 	Unregister();
 	if (be_app == this)
 		be_app = nullptr;
@@ -151,6 +159,20 @@ bool
 BApplication::IsLaunching() const
 {
 	return !fReadyToRunCalled;
+}
+
+
+void
+BApplication::SetDesktopEntry(const char* id)
+{
+	BPrivate::display_set_desktop_entry(id);
+}
+
+
+void
+BApplication::AddWindowIcon(int32 size, const uint32* pixels)
+{
+	BPrivate::display_add_icon(size, pixels);
 }
 
 

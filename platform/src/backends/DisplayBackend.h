@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace BPrivate {
 
@@ -56,6 +57,19 @@ struct RawEvent {
 	int32 button;
 };
 
+// A window icon at one size: size × size 0xAARRGGBB pixels, row after row.
+struct IconImage {
+	int32 size;
+	std::vector<uint32> pixels;
+};
+
+// What the desktop knows the program by: the desktop entry's id (the window class on X11, the
+// application id on Wayland) and the icon its windows show in task bars and switchers.
+struct DesktopIdentity {
+	std::string desktopEntry;
+	std::vector<IconImage> icons;
+};
+
 class EventSink {
 public:
 	virtual ~EventSink() {}
@@ -66,8 +80,9 @@ class DisplayBackend {
 public:
 	virtual ~DisplayBackend() {}
 
-	// On the application thread. False when no display is available.
-	virtual bool Open() = 0;
+	// On the application thread. False when no display is available. The identity applies to
+	// every window made afterwards.
+	virtual bool Open(const DesktopIdentity& identity) = 0;
 	virtual void Close() = 0;
 	// Any thread. In screen pixels.
 	virtual BRect ScreenFrame() const = 0;
@@ -77,15 +92,24 @@ public:
 	virtual std::string ResourceDatabase() const { return ""; }
 
 	// Native windows, on the application thread. `frame` is the content area in screen
-	// pixels (the server has applied the scale, as to frames and to the input's coordinates). A window without a border (B_MODAL_WINDOW, B_NO_BORDER_WINDOW_LOOK,
-	// B_BORDERED_WINDOW_LOOK) has no title bar and so no close box.
+	// pixels (the server has applied the scale, as to frames and to the input's coordinates). A
+	// window without a border (B_MODAL_WINDOW, B_NO_BORDER_WINDOW_LOOK, B_BORDERED_WINDOW_LOOK)
+	// has no title bar and so no close box. A window with a `transientFor` (the id of another
+	// window, or 0) is a dialog of that window to the window manager: kept above it, left out of
+	// task bars.
 	virtual void CreateWindow(int32 id, const char* title, BRect frame, window_look look,
-		uint32 flags) = 0;
+		uint32 flags, int32 transientFor) = 0;
 	virtual void DestroyWindow(int32 id) = 0;
 	virtual void ShowWindow(int32 id, bool show) = 0;
 	virtual void SetWindowFrame(int32 id, BRect frame) = 0;
 	virtual void SetWindowTitle(int32 id, const char* title) = 0;
 	virtual void RaiseWindow(int32 id) = 0;
+	// Makes the window the active one: restored if minimised, raised, given the input focus.
+	// With or without a window manager; the ACTIVATED event follows as for any focus change.
+	virtual void ActivateWindow(int32 id) = 0;
+	// Whether the key (the "key" code of a KEY_DOWN it reported) is down now, by the keyboard's
+	// own state rather than by the events seen.
+	virtual bool IsKeyDown(int32 key) = 0;
 	// Shows a frame: `pixels` are B_RGB32 (0xAARRGGBB words), width × height, row after row.
 	virtual void Present(int32 id, const uint32* pixels, int32 width, int32 height) = 0;
 

@@ -3,6 +3,7 @@
 #include <Window.h>
 
 #include "backends/DisplayBackend.h"
+#include "backends/headless/HeadlessDisplayBackend.h"
 #include "interface/server/DisplayServer.h"
 #include "render/Render.h"
 
@@ -156,6 +157,25 @@ bool
 HeadlessDisplay::IsShown(const BWindow* window)
 {
 	return DisplayServer::Default().IsShown(window);
+}
+
+
+BWindow*
+HeadlessDisplay::FocusedWindow()
+{
+	return DisplayServer::Default().HeadlessWindow(
+		[](HeadlessDisplayBackend* backend) { return backend->FocusedWindow(); });
+}
+
+
+BWindow*
+HeadlessDisplay::TransientFor(const BWindow* window)
+{
+	int32 id = DisplayServer::Default().IdOf(window);
+	return DisplayServer::Default().HeadlessWindow([id](HeadlessDisplayBackend* backend) {
+		HeadlessDisplayBackend::NativeWindow native;
+		return backend->GetWindow(id, &native) ? native.transientFor : 0;
+	});
 }
 
 

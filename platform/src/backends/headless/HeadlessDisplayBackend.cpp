@@ -10,8 +10,9 @@ make_headless_display_backend()
 
 
 bool
-HeadlessDisplayBackend::Open()
+HeadlessDisplayBackend::Open(const DesktopIdentity& identity)
 {
+	fIdentity = identity;
 	return true;
 }
 
@@ -22,6 +23,8 @@ HeadlessDisplayBackend::Close()
 	std::lock_guard<std::mutex> lock(fLock);
 	fWindows.clear();
 	fEvents.clear();
+	fFocus = 0;
+	fKeysDown.clear();
 }
 
 
@@ -34,10 +37,11 @@ HeadlessDisplayBackend::ScreenFrame() const
 
 void
 HeadlessDisplayBackend::CreateWindow(int32 id, const char* title, BRect frame, window_look look,
-	uint32 flags)
+	uint32 flags, int32 transientFor)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	NativeWindow& window = fWindows[id];
+	window.transientFor = transientFor;
 	window.title = title != nullptr ? title : "";
 	window.frame = frame;
 	window.look = look;
@@ -50,6 +54,7 @@ HeadlessDisplayBackend::DestroyWindow(int32 id)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	fWindows.erase(id);
+	_LoseFocus(id);
 }
 
 
@@ -60,6 +65,8 @@ HeadlessDisplayBackend::ShowWindow(int32 id, bool show)
 	auto it = fWindows.find(id);
 	if (it != fWindows.end())
 		it->second.shown = show;
+	if (!show)
+		_LoseFocus(id);
 }
 
 
@@ -86,6 +93,60 @@ HeadlessDisplayBackend::SetWindowTitle(int32 id, const char* title)
 void
 HeadlessDisplayBackend::RaiseWindow(int32 id)
 {
+}
+
+
+void
+HeadlessDisplayBackend::ActivateWindow(int32 id)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	auto it = fWindows.find(id);
+	if (it == fWindows.end() || !it->second.shown || fFocus == id)
+		return;
+	// As a display server does: the old focus hears of the change first.
+	if (fFocus != 0)
+		fEvents.push_back(_Event(RawEvent::DEACTIVATED, fFocus));
+	fFocus = id;
+	fEvents.push_back(_Event(RawEvent::ACTIVATED, id));
+	fChanged.notify_all();
+}
+
+
+bool
+HeadlessDisplayBackend::IsKeyDown(int32 key)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return fKeysDown.count(key) != 0;
+}
+
+
+int32
+HeadlessDisplayBackend::FocusedWindow()
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return fFocus;
+}
+
+
+// With the lock held: a window that goes away gives up the focus, which goes nowhere.
+void
+HeadlessDisplayBackend::_LoseFocus(int32 id)
+{
+	if (fFocus != id)
+		return;
+	fFocus = 0;
+	fEvents.push_back(_Event(RawEvent::DEACTIVATED, id));
+	fChanged.notify_all();
+}
+
+
+RawEvent
+HeadlessDisplayBackend::_Event(RawEvent::Type type, int32 window)
+{
+	RawEvent event = {};
+	event.type = type;
+	event.window = window;
+	return event;
 }
 
 
@@ -131,6 +192,15 @@ HeadlessDisplayBackend::Inject(const RawEvent& event)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	fEvents.push_back(event);
+	// The keyboard's state, and the focus a window manager gave, as the test describes them.
+	if (event.type == RawEvent::KEY_DOWN)
+		fKeysDown.insert(event.key);
+	else if (event.type == RawEvent::KEY_UP)
+		fKeysDown.erase(event.key);
+	else if (event.type == RawEvent::ACTIVATED)
+		fFocus = event.window;
+	else if (event.type == RawEvent::DEACTIVATED && fFocus == event.window)
+		fFocus = 0;
 	fChanged.notify_all();
 }
 

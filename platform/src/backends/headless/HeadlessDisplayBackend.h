@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace BPrivate {
@@ -20,21 +21,24 @@ public:
 		BRect frame;
 		window_look look;
 		uint32 flags;
+		int32 transientFor = 0;
 		bool shown = false;
 		int32 presents = 0;
 	};
 
-	virtual bool Open();
+	virtual bool Open(const DesktopIdentity& identity);
 	virtual void Close();
 	virtual BRect ScreenFrame() const;
 
 	virtual void CreateWindow(int32 id, const char* title, BRect frame, window_look look,
-		uint32 flags);
+		uint32 flags, int32 transientFor);
 	virtual void DestroyWindow(int32 id);
 	virtual void ShowWindow(int32 id, bool show);
 	virtual void SetWindowFrame(int32 id, BRect frame);
 	virtual void SetWindowTitle(int32 id, const char* title);
 	virtual void RaiseWindow(int32 id);
+	virtual void ActivateWindow(int32 id);
+	virtual bool IsKeyDown(int32 key);
 	virtual void Present(int32 id, const uint32* pixels, int32 width, int32 height);
 
 	virtual void WaitEvents(EventSink* sink);
@@ -48,8 +52,14 @@ public:
 	bool GetWindow(int32 id, NativeWindow* window);
 	// What GetKeyRepeat reports; a rate of 0 reports nothing.
 	void SetKeyRepeat(bigtime_t delay, int32 rate);
+	// The window that has the input focus, as a desktop would give it (0: none of ours).
+	int32 FocusedWindow();
+	const DesktopIdentity& Identity() const { return fIdentity; }
 
 private:
+	void _LoseFocus(int32 id);
+	static RawEvent _Event(RawEvent::Type type, int32 window);
+
 	std::mutex fLock;
 	std::condition_variable fChanged;
 	std::deque<RawEvent> fEvents;
@@ -58,6 +68,9 @@ private:
 	std::map<int32, NativeWindow> fWindows;
 	bigtime_t fRepeatDelay = 0;
 	int32 fRepeatRate = 0;
+	int32 fFocus = 0;
+	std::set<int32> fKeysDown;
+	DesktopIdentity fIdentity;
 };
 
 }	// namespace BPrivate

@@ -2,6 +2,8 @@
 
 #include "SdlKeys.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -167,10 +169,11 @@ SdlDisplay::~SdlDisplay()
 
 
 bool
-SdlDisplay::Open()
+SdlDisplay::Open(const DesktopIdentity& identity)
 {
 	if (fOpen)
 		return true;
+	fIdentity = identity;
 
 	// Only the sessions the environment names: without one SDL would go on to the console's own
 	// drivers, and a Wayland library with no runtime folder prints its own complaint.
@@ -197,6 +200,8 @@ SdlDisplay::Open()
 	// Closing a window is the application's decision, not the end of the session.
 	SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 	SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+	// The application turns the session's signals into a quit of its own (SIGHUP too).
+	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 	// X11 first (XWayland too), then Wayland. SDL_VIDEODRIVER in the environment still wins.
 	SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
 
@@ -210,6 +215,16 @@ SdlDisplay::Open()
 		// table (about 15 ms and 0.5 MB). Keys come to us as key codes, with text input off, so
 		// the method never composes anything: it gets an empty table.
 		EnvironmentOverride noCompose("XCOMPOSEFILE", "/dev/null");
+		// The class of every window (X11) and the application id (Wayland): the desktop entry's,
+		// so that task bars put the windows with their launcher. SDL reads them as it starts.
+		std::unique_ptr<EnvironmentOverride> x11Class;
+		std::unique_ptr<EnvironmentOverride> waylandId;
+		if (!fIdentity.desktopEntry.empty()) {
+			x11Class = std::make_unique<EnvironmentOverride>("SDL_VIDEO_X11_WMCLASS",
+				fIdentity.desktopEntry.c_str());
+			waylandId = std::make_unique<EnvironmentOverride>("SDL_VIDEO_WAYLAND_WMCLASS",
+				fIdentity.desktopEntry.c_str());
+		}
 		initialised = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 	}
 	if (!initialised) {
@@ -349,11 +364,12 @@ SdlDisplay::_FindNative(uint32 sdlWindowID)
 
 void
 SdlDisplay::CreateWindow(int32 id, const char* title, BRect frame, window_look look,
-	uint32 flags)
+	uint32 flags, int32 transientFor)
 {
 	if (!fOpen)
 		return;
 	fWindows.erase(id);
+	Window* parent = transientFor != 0 ? _Find(transientFor) : nullptr;
 
 	uint32 sdlFlags = SDL_WINDOW_HIDDEN;
 	if (!has_border(look))
@@ -363,8 +379,23 @@ SdlDisplay::CreateWindow(int32 id, const char* title, BRect frame, window_look l
 	if (!fixedSize)
 		sdlFlags |= SDL_WINDOW_RESIZABLE;
 
-	SDL_Window* native = SDL_CreateWindow(title != nullptr ? title : "", (int)frame.left,
-		(int)frame.top, pixel_width(frame), pixel_height(frame), sdlFlags);
+	SDL_Window* native;
+	{
+		// A secondary window is a dialog of its parent; SDL reads the type as it makes the window.
+		if (parent != nullptr) {
+			SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
+			sdlFlags |= SDL_WINDOW_SKIP_TASKBAR;
+		}
+		native = SDL_CreateWindow(title != nullptr ? title : "", (int)frame.left,
+			(int)frame.top, pixel_width(frame), pixel_height(frame), sdlFlags);
+		if (parent != nullptr)
+			SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, nullptr);
+	}
+	if (native != nullptr && parent != nullptr)
+		SDL_SetWindowModalFor(native, parent->native);
+	// Dialogs stay out of task bars; window managers draw them with their main window's icon.
+	if (native != nullptr && parent == nullptr)
+		_SetIcon(native);
 	if (native == nullptr) {
 		std::fprintf(stderr, "%s: cannot make a window: %s\n", program_invocation_short_name,
 			SDL_GetError());
@@ -428,6 +459,72 @@ SdlDisplay::RaiseWindow(int32 id)
 {
 	if (Window* window = _Find(id))
 		SDL_RaiseWindow(window->native);
+}
+
+
+void
+SdlDisplay::ActivateWindow(int32 id)
+{
+	Window* window = _Find(id);
+	if (window == nullptr)
+		return;
+	if ((SDL_GetWindowFlags(window->native) & SDL_WINDOW_MINIMIZED) != 0)
+		SDL_RestoreWindow(window->native);
+	// Raising asks a window manager for the focus too; without one, only the focus request
+	// gives it.
+	SDL_RaiseWindow(window->native);
+	SDL_SetWindowInputFocus(window->native);
+}
+
+
+bool
+SdlDisplay::IsKeyDown(int32 key)
+{
+	auto found = fKeyScancodes.find(key);
+	if (found == fKeyScancodes.end())
+		return false;
+	// SDL matches its state to the keyboard's each time one of our windows gains the focus.
+	int count = 0;
+	const Uint8* state = SDL_GetKeyboardState(&count);
+	return found->second < count && state[found->second] != 0;
+}
+
+
+// _NET_WM_ICON with every size at once: SDL_SetWindowIcon sets only one, and task bars,
+// switchers and title bars each pick the size they draw.
+void
+SdlDisplay::_SetIcon(SDL_Window* native)
+{
+	if (fIdentity.icons.empty())
+		return;
+	SDL_SysWMinfo info;
+	SDL_VERSION(&info.version);
+	if (!SDL_GetWindowWMInfo(native, &info) || info.subsystem != SDL_SYSWM_X11)
+		return;
+	void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+	if (x11 == nullptr)
+		return;
+	typedef unsigned long (*InternAtom)(Display*, const char*, int);
+	typedef int (*ChangeProperty)(Display*, ::Window, unsigned long, unsigned long, int, int,
+		const unsigned char*, int);
+	auto internAtom = reinterpret_cast<InternAtom>(dlsym(x11, "XInternAtom"));
+	auto changeProperty = reinterpret_cast<ChangeProperty>(dlsym(x11, "XChangeProperty"));
+	if (internAtom != nullptr && changeProperty != nullptr) {
+		// Format 32 properties are longs in Xlib's memory, whatever their size on the wire.
+		std::vector<unsigned long> data;
+		for (const IconImage& icon : fIdentity.icons) {
+			data.push_back((unsigned long)icon.size);
+			data.push_back((unsigned long)icon.size);
+			for (uint32 pixel : icon.pixels)
+				data.push_back(pixel);
+		}
+		Display* display = info.info.x11.display;
+		unsigned long property = internAtom(display, "_NET_WM_ICON", 0);
+		unsigned long cardinal = internAtom(display, "CARDINAL", 0);
+		changeProperty(display, info.info.x11.window, property, cardinal, 32, 0 /* replace */,
+			reinterpret_cast<const unsigned char*>(data.data()), (int)data.size());
+	}
+	dlclose(x11);
 }
 
 
@@ -575,8 +672,10 @@ SdlDisplay::_Dispatch(const SDL_Event& event, EventSink* sink)
 			KeyOnLayouts layouts;
 			const bool known = fKeyboard.TakeKey(&layouts);
 			if (translate_sdl_key(event.key.keysym, down, event.key.repeat != 0, &raw,
-					known ? &layouts : nullptr))
+					known ? &layouts : nullptr)) {
+				fKeyScancodes[raw.key] = event.key.keysym.scancode;
 				sink->HandleEvent(raw);
+			}
 			break;
 		}
 

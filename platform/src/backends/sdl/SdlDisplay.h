@@ -28,19 +28,21 @@ public:
 	SdlDisplay();
 	~SdlDisplay() override;
 
-	bool Open() override;
+	bool Open(const DesktopIdentity& identity) override;
 	void Close() override;
 	BRect ScreenFrame() const override;
 	BRect UsableFrame() const override;
 	std::string ResourceDatabase() const override;
 
 	void CreateWindow(int32 id, const char* title, BRect frame, window_look look,
-		uint32 flags) override;
+		uint32 flags, int32 transientFor) override;
 	void DestroyWindow(int32 id) override;
 	void ShowWindow(int32 id, bool show) override;
 	void SetWindowFrame(int32 id, BRect frame) override;
 	void SetWindowTitle(int32 id, const char* title) override;
 	void RaiseWindow(int32 id) override;
+	void ActivateWindow(int32 id) override;
+	bool IsKeyDown(int32 key) override;
 	void Present(int32 id, const uint32* pixels, int32 width, int32 height) override;
 
 	void WaitEvents(EventSink* sink) override;
@@ -57,6 +59,7 @@ private:
 	bool _PresentWithRenderer(Window* window, const uint32* pixels, int32 width, int32 height);
 	void _Dispatch(const SDL_Event& event, EventSink* sink);
 	void _DispatchWindowEvent(const SDL_WindowEvent& event, EventSink* sink);
+	void _SetIcon(SDL_Window* native);
 
 	bool fOpen;
 	bool fUseRenderer;
@@ -73,6 +76,9 @@ private:
 	X11Keyboard fKeyboard;
 	bool fClosedInBatch;
 	bool fReportedWaitError;
+	DesktopIdentity fIdentity;
+	// The scancode each "key" code came from, to ask the keyboard's state about it.
+	std::map<int32, SDL_Scancode> fKeyScancodes;
 
 	SdlGamepad fGamepad;
 

@@ -39,9 +39,19 @@ DisplayServer::RegisterWindow(BWindow* window, std::shared_ptr<WindowShared> sha
 	const char* title, BRect frame, window_look look, window_feel feel, uint32 flags)
 {
 	int32 id;
+	int32 transientFor = 0;
 	{
 		std::lock_guard<std::mutex> lock(fRegistryLock);
 		id = fNextId++;
+		// The first ordinary window is the main one; the windows made after it are its
+		// dialogs to the window manager.
+		for (const Entry& other : fEntries) {
+			if (!other.quitting && other.feel == B_NORMAL_WINDOW_FEEL
+				&& other.transientFor == 0) {
+				transientFor = other.id;
+				break;
+			}
+		}
 		Entry entry;
 		entry.id = id;
 		entry.window = window;
@@ -49,9 +59,11 @@ DisplayServer::RegisterWindow(BWindow* window, std::shared_ptr<WindowShared> sha
 		entry.look = look;
 		entry.feel = feel;
 		entry.flags = flags;
+		entry.transientFor = transientFor;
 		fEntries.push_back(std::move(entry));
 	}
-	Request request = {Request::CREATE, id, frame, title != nullptr ? title : "", look, flags};
+	Request request = {Request::CREATE, id, frame, title != nullptr ? title : "", look, flags,
+		transientFor};
 	_Queue(std::move(request));
 	return id;
 }
@@ -67,7 +79,7 @@ DisplayServer::UnregisterWindow(int32 id)
 		fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
 	}
 	fRegistryChanged.notify_all();
-	Request request = {Request::DESTROY, id, BRect(), "", B_TITLED_WINDOW_LOOK, 0};
+	Request request = {Request::DESTROY, id, BRect(), "", B_TITLED_WINDOW_LOOK, 0, 0};
 	_Queue(std::move(request));
 }
 
@@ -80,7 +92,7 @@ DisplayServer::WindowQuitting(int32 id)
 		if (Entry* entry = _Find(id))
 			entry->quitting = true;
 	}
-	Request request = {Request::DESTROY, id, BRect(), "", B_TITLED_WINDOW_LOOK, 0};
+	Request request = {Request::DESTROY, id, BRect(), "", B_TITLED_WINDOW_LOOK, 0, 0};
 	_Queue(std::move(request));
 }
 
@@ -89,7 +101,7 @@ void
 DisplayServer::ShowWindow(int32 id, bool show)
 {
 	Request request = {show ? Request::SHOW : Request::HIDE, id, BRect(), "",
-		B_TITLED_WINDOW_LOOK, 0};
+		B_TITLED_WINDOW_LOOK, 0, 0};
 	_Queue(std::move(request));
 }
 
@@ -97,7 +109,7 @@ DisplayServer::ShowWindow(int32 id, bool show)
 void
 DisplayServer::SetWindowFrame(int32 id, BRect frame)
 {
-	Request request = {Request::FRAME, id, frame, "", B_TITLED_WINDOW_LOOK, 0};
+	Request request = {Request::FRAME, id, frame, "", B_TITLED_WINDOW_LOOK, 0, 0};
 	_Queue(std::move(request));
 }
 
@@ -106,7 +118,7 @@ void
 DisplayServer::SetWindowTitle(int32 id, const char* title)
 {
 	Request request = {Request::TITLE, id, BRect(), title != nullptr ? title : "",
-		B_TITLED_WINDOW_LOOK, 0};
+		B_TITLED_WINDOW_LOOK, 0, 0};
 	_Queue(std::move(request));
 }
 
@@ -114,7 +126,7 @@ DisplayServer::SetWindowTitle(int32 id, const char* title)
 void
 DisplayServer::RaiseWindow(int32 id)
 {
-	Request request = {Request::RAISE, id, BRect(), "", B_TITLED_WINDOW_LOOK, 0};
+	Request request = {Request::RAISE, id, BRect(), "", B_TITLED_WINDOW_LOOK, 0, 0};
 	_Queue(std::move(request));
 }
 
@@ -122,7 +134,7 @@ DisplayServer::RaiseWindow(int32 id)
 void
 DisplayServer::Present(int32 id)
 {
-	Request request = {Request::PRESENT, id, BRect(), "", B_TITLED_WINDOW_LOOK, 0};
+	Request request = {Request::PRESENT, id, BRect(), "", B_TITLED_WINDOW_LOOK, 0, 0};
 	_Queue(std::move(request));
 }
 
@@ -228,6 +240,21 @@ DisplayServer::ShownWindows()
 }
 
 
+void
+DisplayServer::SetDesktopEntry(const char* id)
+{
+	fIdentity.desktopEntry = id != nullptr ? id : "";
+}
+
+
+void
+DisplayServer::AddIcon(IconImage icon)
+{
+	if (icon.size > 0 && icon.pixels.size() == (size_t)icon.size * icon.size)
+		fIdentity.icons.push_back(std::move(icon));
+}
+
+
 // #pragma mark - the application thread
 
 
@@ -238,7 +265,11 @@ DisplayServer::Open()
 		return true;
 	std::unique_ptr<DisplayBackend> backend = selected_backends() == B_SDL_BACKENDS
 		? make_sdl_display_backend() : make_headless_display_backend();
-	if (backend == nullptr || !backend->Open())
+	fFocused = 0;
+	fEverFocused = false;
+	fSeenKeys.clear();
+	fKeysUp.clear();
+	if (backend == nullptr || !backend->Open(fIdentity))
 		return false;
 	int32 scale = selected_display_scale();
 	if (scale < 1 || scale > kMaxDisplayScale) {
@@ -414,7 +445,7 @@ DisplayServer::_Serve(const Request& request)
 		case Request::CREATE:
 			if (!native) {
 				backend->CreateWindow(id, request.title.c_str(), _ToScreen(request.frame),
-					request.look, request.flags);
+					request.look, request.flags, request.transientFor);
 				fNative.push_back(id);
 			}
 			break;
@@ -429,6 +460,10 @@ DisplayServer::_Serve(const Request& request)
 				if (Entry* entry = _Find(id))
 					entry->shown = false;
 				fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
+			}
+			if (fFocused == id) {
+				fFocused = 0;
+				_ActivateNext();
 			}
 			break;
 
@@ -451,7 +486,15 @@ DisplayServer::_Serve(const Request& request)
 			backend->ShowWindow(id, show);
 			if (show) {
 				_PresentNow(id);
-				backend->RaiseWindow(id);
+				// A window shown while the program has the focus takes it, as on the desktop
+				// the program comes from; and the first window shown, when nothing else would.
+				if (fFocused != 0 || !fEverFocused)
+					backend->ActivateWindow(id);
+				else
+					backend->RaiseWindow(id);
+			} else if (fFocused == id) {
+				fFocused = 0;
+				_ActivateNext();
 			}
 			_KeepModalInFront();
 			break;
@@ -469,7 +512,7 @@ DisplayServer::_Serve(const Request& request)
 
 		case Request::RAISE:
 			if (native) {
-				_BringToFront(id);
+				_BringToFront(id, true);
 				_KeepModalInFront();
 			}
 			break;
@@ -522,7 +565,7 @@ DisplayServer::_FrontModal()
 
 
 void
-DisplayServer::_BringToFront(int32 id)
+DisplayServer::_BringToFront(int32 id, bool activate)
 {
 	bool shown;
 	{
@@ -534,23 +577,66 @@ DisplayServer::_BringToFront(int32 id)
 			fOrder.insert(fOrder.begin(), id);
 		}
 	}
-	if (shown)
+	if (!shown)
+		return;
+	if (activate)
+		fBackend->ActivateWindow(id);
+	else
 		fBackend->RaiseWindow(id);
 }
 
 
+// The window that held the focus has gone: the frontmost one of ours that is still shown takes
+// it, so that the keyboard is not lost where no window manager would hand it on.
 void
-DisplayServer::_KeepModalInFront()
+DisplayServer::_ActivateNext()
+{
+	int32 next = 0;
+	{
+		std::lock_guard<std::mutex> lock(fRegistryLock);
+		for (int32 id : fOrder) {
+			Entry* entry = _Find(id);
+			if (entry != nullptr && entry->shown && !entry->quitting) {
+				next = id;
+				break;
+			}
+		}
+	}
+	if (next != 0)
+		fBackend->ActivateWindow(next);
+}
+
+
+// The focus moved: what the events said is held may be stale (a release can reach another
+// program, or a window that was losing the focus). Only keys really down stay held.
+void
+DisplayServer::_ResetHeldKeys()
+{
+	for (int32 key : fSeenKeys) {
+		if (fBackend != nullptr && fBackend->IsKeyDown(key))
+			fKeysUp.erase(key);
+		else
+			fKeysUp.insert(key);
+	}
+}
+
+
+void
+DisplayServer::_KeepModalInFront(bool activate)
 {
 	int32 modal = 0;
 	{
 		std::lock_guard<std::mutex> lock(fRegistryLock);
 		Entry* entry = _FrontModal();
-		if (entry == nullptr || (!fOrder.empty() && fOrder.front() == entry->id))
+		if (entry == nullptr)
+			return;
+		// In front may still be minimised, or without the focus.
+		bool inFront = !fOrder.empty() && fOrder.front() == entry->id;
+		if (inFront && (!activate || fFocused == entry->id))
 			return;
 		modal = entry->id;
 	}
-	_BringToFront(modal);
+	_BringToFront(modal, activate);
 }
 
 
@@ -602,9 +688,17 @@ DisplayServer::HandleEvent(const RawEvent& event)
 			// Ours: what shortcuts and game keys take (latin_key_char).
 			message.AddInt32("latin_char", event.latinChar);
 			if (event.type == RawEvent::KEY_DOWN) {
-				fRepeatCount = event.repeat ? fRepeatCount + 1 : 0;
-				if (event.repeat)
+				// Held is judged from presses and releases seen anywhere, not from the
+				// backend's word alone: a fresh press always counts as one.
+				bool repeat = event.repeat && fKeysUp.count(event.key) == 0;
+				fSeenKeys.insert(event.key);
+				fKeysUp.erase(event.key);
+				fRepeatCount = repeat ? fRepeatCount + 1 : 0;
+				if (repeat)
 					message.AddInt32("be:key_repeat", fRepeatCount);
+			} else {
+				fSeenKeys.insert(event.key);
+				fKeysUp.insert(event.key);
 			}
 			break;
 		}
@@ -659,6 +753,13 @@ DisplayServer::HandleEvent(const RawEvent& event)
 		case RawEvent::DEACTIVATED:
 			message.what = B_WINDOW_ACTIVATED;
 			message.AddBool("active", event.type == RawEvent::ACTIVATED);
+			_ResetHeldKeys();
+			if (event.type == RawEvent::ACTIVATED) {
+				fFocused = event.window;
+				fEverFocused = true;
+			} else if (fFocused == event.window) {
+				fFocused = 0;
+			}
 			if (event.type == RawEvent::ACTIVATED) {
 				std::lock_guard<std::mutex> lock(fRegistryLock);
 				Entry* entry = _Find(event.window);
@@ -693,7 +794,11 @@ DisplayServer::HandleEvent(const RawEvent& event)
 			entry->window->PostMessage(&message);
 		}
 	}
-	if (raiseModal || event.type == RawEvent::ACTIVATED)
+	// Input to a blocked window brings the modal one back, minimised or not; a blocked window
+	// that merely became active only sees it raised above it.
+	if (raiseModal)
+		_KeepModalInFront(true);
+	else if (event.type == RawEvent::ACTIVATED)
 		_KeepModalInFront();
 }
 
@@ -887,6 +992,23 @@ DisplayServer::InjectHeadless(const RawEvent& event)
 }
 
 
+BWindow*
+DisplayServer::HeadlessWindow(const std::function<int32(HeadlessDisplayBackend*)>& ask)
+{
+	int32 id = 0;
+	{
+		std::lock_guard<std::mutex> lock(fBackendLock);
+		HeadlessDisplayBackend* headless = dynamic_cast<HeadlessDisplayBackend*>(fBackend.get());
+		if (headless == nullptr)
+			return nullptr;
+		id = ask(headless);
+	}
+	std::lock_guard<std::mutex> lock(fRegistryLock);
+	Entry* entry = id != 0 ? _Find(id) : nullptr;
+	return entry != nullptr ? entry->window : nullptr;
+}
+
+
 void
 DisplayServer::NotePublished(BWindow* window)
 {
@@ -915,6 +1037,22 @@ bool
 display_open()
 {
 	return DisplayServer::Default().Open();
+}
+
+
+void
+display_set_desktop_entry(const char* id)
+{
+	DisplayServer::Default().SetDesktopEntry(id);
+}
+
+
+void
+display_add_icon(int32 size, const uint32* pixels)
+{
+	if (size <= 0 || pixels == nullptr)
+		return;
+	DisplayServer::Default().AddIcon({size, std::vector<uint32>(pixels, pixels + size * size)});
 }
 
 

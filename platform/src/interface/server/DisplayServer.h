@@ -15,10 +15,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace BPrivate {
+
+class HeadlessDisplayBackend;
 
 // What a window shares with the server: its published frame and whether its thread is idle. The
 // server may hold it after the window is gone.
@@ -56,6 +59,10 @@ public:
 	void RaiseWindow(int32 id);
 	void Present(int32 id);
 
+	// Before Open: what the desktop knows the program by.
+	void SetDesktopEntry(const char* id);
+	void AddIcon(IconImage icon);
+
 	// The application thread.
 	bool Open();
 	void Wait(bool (*hasWork)(void* cookie), void* cookie);
@@ -84,6 +91,8 @@ public:
 	// For the headless display.
 	bool IsHeadless();
 	bool InjectHeadless(const RawEvent& event);
+	// The window whose id the headless backend gives (null: none, or not headless).
+	BWindow* HeadlessWindow(const std::function<int32(HeadlessDisplayBackend*)>& ask);
 	int32 IdOf(const BWindow* window);
 	std::shared_ptr<WindowShared> SharedOf(const BWindow* window);
 	bool IsShown(const BWindow* window);
@@ -104,6 +113,7 @@ private:
 		uint32 flags;
 		bool quitting = false;
 		bool shown = false;	// as the server has served it
+		int32 transientFor = 0;	// the main window, for the others
 	};
 
 	struct Request {
@@ -114,6 +124,7 @@ private:
 		std::string title;
 		window_look look;
 		uint32 flags;
+		int32 transientFor = 0;
 	};
 
 	DisplayServer();
@@ -127,8 +138,10 @@ private:
 	Entry* _Find(int32 id);
 	bool _IsModal(const Entry& entry) const;
 	Entry* _FrontModal();
-	void _BringToFront(int32 id);
-	void _KeepModalInFront();
+	void _BringToFront(int32 id, bool activate);
+	void _ActivateNext();
+	void _ResetHeldKeys();
+	void _KeepModalInFront(bool activate = false);
 	bool _Blocked(int32 id);
 	bool _IsIdle();
 	void _HandleController(const RawEvent& event);
@@ -153,6 +166,14 @@ private:
 	bool fNoBackendWoken = false;
 	std::vector<int32> fNative;	// windows the backend has made (application thread)
 	int32 fRepeatCount = 0;
+	// The window of ours that has the input focus, and whether one ever had (application thread).
+	int32 fFocused = 0;
+	bool fEverFocused = false;
+	// Keys by "key" code: those seen pressed, and those known to be up (released since, here or
+	// anywhere). The backend's repeat of a key known to be up is a fresh press.
+	std::set<int32> fSeenKeys;
+	std::set<int32> fKeysUp;
+	DesktopIdentity fIdentity;
 
 	std::mutex fIdleLock;
 	std::condition_variable fIdleChanged;

@@ -1,0 +1,211 @@
+// Which window holds the focus as windows show, hide and close; which windows are dialogs of the
+// main one to a window manager; signals that end the session.
+#include <AppDefs.h>
+#include <Application.h>
+#include <HeadlessDisplay.h>
+#include <Window.h>
+
+#include <TestApp.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace {
+
+template<typename Predicate>
+bool
+eventually(TestApp& app, Predicate done)
+{
+	auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+	while (std::chrono::steady_clock::now() < end) {
+		app.WaitForIdle();
+		if (done())
+			return true;
+		std::this_thread::yield();
+	}
+	return false;
+}
+
+class WindowActivationTest : public ::testing::Test {
+protected:
+	BWindow* Make(const char* title, window_feel feel = B_NORMAL_WINDOW_FEEL)
+	{
+		BWindow* window = new BWindow(BRect(100, 100, 299, 199), title, B_TITLED_WINDOW_LOOK,
+			feel, 0);
+		return window;
+	}
+
+	void ShowAll(std::initializer_list<BWindow*> windows)
+	{
+		for (BWindow* window : windows) {
+			window->Show();
+			ASSERT_TRUE(fApp.WaitForIdle());
+		}
+	}
+
+	void Close(BWindow* window)
+	{
+		window->PostMessage(B_QUIT_REQUESTED);
+		ASSERT_TRUE(fApp.WaitForIdle());
+	}
+
+	BWindow* Focused() { return fApp.Display()->FocusedWindow(); }
+
+	TestApp fApp;
+};
+
+
+TEST_F(WindowActivationTest, ShownWindowTakesTheFocusFromOurs)
+{
+	BWindow* main = Make("main");
+	BWindow* dialog = Make("dialog", B_MODAL_APP_WINDOW_FEEL);
+	ShowAll({main});
+	EXPECT_EQ(main, Focused());
+	ShowAll({dialog});
+	EXPECT_EQ(dialog, Focused());
+	EXPECT_TRUE(eventually(fApp, [&] { return dialog->IsActive() && !main->IsActive(); }));
+	Close(dialog);
+	Close(main);
+}
+
+
+// Closing or hiding the focused window hands the focus to the frontmost shown window of ours;
+// closing or hiding one that did not hold it leaves the focus where it is.
+TEST_F(WindowActivationTest, ClosingTheFocusedWindowActivatesTheNext)
+{
+	struct Case {
+		const char* what;
+		bool focusedGoes;	// the window that goes holds the focus
+		bool hide;			// hidden rather than closed
+	};
+	const Case cases[] = {
+		{"close the focused window", true, false},
+		{"hide the focused window", true, true},
+		{"close another window", false, false},
+		{"hide another window", false, true},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		BWindow* back = Make("back");
+		BWindow* middle = Make("middle");
+		BWindow* front = Make("front");
+		ShowAll({back});
+		// The desktop gave the program the focus (before the first case, showing did).
+		fApp.Display()->Activate(back);
+		ShowAll({middle, front});
+		ASSERT_EQ(front, Focused());
+		BWindow* goes = front;
+		if (!c.focusedGoes) {
+			// The player clicked the middle window: it has the focus, the front one goes.
+			fApp.Display()->Activate(front, false);
+			fApp.Display()->Activate(middle);
+			ASSERT_TRUE(fApp.WaitForIdle());
+			ASSERT_EQ(middle, Focused());
+		}
+		if (c.hide) {
+			goes->Lock();
+			goes->Hide();
+			goes->Unlock();
+			ASSERT_TRUE(fApp.WaitForIdle());
+		} else {
+			Close(goes);
+		}
+		BWindow* expected = middle;
+		EXPECT_EQ(expected, Focused());
+		EXPECT_TRUE(eventually(fApp, [&] { return middle->IsActive(); }));
+		if (c.hide)
+			Close(front);
+		Close(middle);
+		Close(back);
+		ASSERT_EQ(nullptr, Focused());
+	}
+}
+
+
+TEST_F(WindowActivationTest, FocusGoneToAnotherProgramStaysThere)
+{
+	BWindow* main = Make("main");
+	BWindow* dialog = Make("dialog");
+	ShowAll({main, dialog});
+	// Another program took the focus; a window of ours that closes takes nothing from it.
+	fApp.Display()->Activate(dialog, false);
+	ASSERT_TRUE(fApp.WaitForIdle());
+	Close(dialog);
+	EXPECT_EQ(nullptr, Focused());
+	EXPECT_FALSE(main->IsActive());
+	Close(main);
+}
+
+
+TEST_F(WindowActivationTest, InputToABlockedWindowActivatesTheModalOne)
+{
+	BWindow* main = Make("main");
+	BWindow* modal = Make("modal", B_MODAL_APP_WINDOW_FEEL);
+	ShowAll({main, modal});
+	// The window manager gave the main window the focus (the modal one was minimised).
+	fApp.Display()->Activate(modal, false);
+	fApp.Display()->Activate(main);
+	ASSERT_TRUE(fApp.WaitForIdle());
+	fApp.Display()->Click(main, BPoint(10, 10));
+	ASSERT_TRUE(fApp.WaitForIdle());
+	EXPECT_EQ(modal, Focused());
+	Close(modal);
+	EXPECT_EQ(main, Focused());
+	Close(main);
+}
+
+
+TEST_F(WindowActivationTest, WindowsAfterTheMainOneAreItsDialogs)
+{
+	BWindow* main = Make("main");
+	BWindow* keys = Make("keys");
+	BWindow* modal = Make("modal", B_MODAL_APP_WINDOW_FEEL);
+	ShowAll({main, keys, modal});
+	EXPECT_EQ(nullptr, fApp.Display()->TransientFor(main));
+	EXPECT_EQ(main, fApp.Display()->TransientFor(keys));
+	EXPECT_EQ(main, fApp.Display()->TransientFor(modal));
+	Close(modal);
+	Close(keys);
+	Close(main);
+}
+
+
+class QuitCounter : public BApplication {
+public:
+	QuitCounter() : BApplication("application/x-vnd.test-signals") {}
+
+	virtual bool QuitRequested()
+	{
+		if (!fStay)
+			return true;
+		fRequests++;
+		return false;	// stays, so that every signal can be counted
+	}
+
+	std::atomic<int> fRequests{0};
+	std::atomic<bool> fStay{true};
+};
+
+
+// The session's signals reach the application as quit requests, each one, a second during the
+// first's handling too.
+TEST(SessionSignalsTest, EndOfSessionSignalsAskTheApplicationToQuit)
+{
+	QuitCounter* counter = nullptr;
+	TestApp app([&counter] { return counter = new QuitCounter; });
+	int expected = 0;
+	for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+		SCOPED_TRACE(signal);
+		raise(signal);
+		raise(signal);
+		expected += 2;
+		EXPECT_TRUE(eventually(app, [&] { return counter->fRequests == expected; }));
+	}
+	counter->fStay = false;
+}
+
+}	// namespace
