@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Input that reaches the main window while the name window blocks it gives the name window the
-# focus back (restored when it was minimised, raised); the name typed then is stored.
-# Minimising (PELMORA_E2E_MINIMISE=1, under openbox) does not pass yet: openbox lets neither the
-# click nor the focus reach the main window while its dialog is minimised.
+# focus back, raised; the name typed then is stored. Under a window manager the name window can
+# also be minimised: being a dialog of the main window, it takes the main window down with it, and
+# when the player brings the game back from the task bar the name window returns with the focus.
 source "$(dirname "$0")/lib.sh"
 e2e_game_init "$@"
 
@@ -10,7 +10,9 @@ viewable() {	# viewable <window>: mapped on the screen (not minimised)
 	xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
-for by in ${E2E_CASES:-click key}; do
+cases="click key"
+[ -n "$(e2e_wm)" ] && cases+=" restore"
+for by in ${E2E_CASES:-$cases}; do
 	e2e_case "brought back by a $by"
 	settings=$(e2e_settings)
 	e2e_game_start
@@ -21,18 +23,24 @@ for by in ${E2E_CASES:-click key}; do
 	e2e_key ctrl+a
 	names=$(e2e_window "High Scores...") || exit 1
 	e2e_wait_focus "$names"
-	if [ -n "${PELMORA_E2E_MINIMISE:-}" ]; then
-		xdotool windowminimize --sync "$names" || e2e_fail "cannot minimise the name window"
-		viewable "$names" && e2e_fail "the name window is still on the screen"
-	fi
-	# The player turns to the main window; a key needs it to have the focus.
-	[ "$by" = click ] || e2e_focus "$E2E_GAME_WINDOW"
-	if [ "$by" = click ]; then
+	case $by in
+	click)
 		# The well, out of the way of the name window.
 		e2e_click "$((E2E_WELL_X + 5))" "$((E2E_WELL_Y + 370))"
-	else
+		;;
+	key)
+		# The player turns to the main window; a key needs it to have the focus.
+		e2e_focus "$E2E_GAME_WINDOW"
 		e2e_key Left
-	fi
+		;;
+	restore)
+		xdotool windowminimize --sync "$names" || e2e_fail "cannot minimise the name window"
+		viewable "$names" && e2e_fail "the name window is still on the screen"
+		# A task bar asks the window manager to activate the main window.
+		xdotool windowactivate "$E2E_GAME_WINDOW" \
+			|| e2e_fail "cannot activate the main window"
+		;;
+	esac
 	e2e_wait_focus "$names"
 	viewable "$names" || e2e_fail "the name window did not come back"
 	e2e_key b a c k Return
