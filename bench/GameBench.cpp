@@ -12,6 +12,7 @@
 #include <Message.h>
 #include <OS.h>
 #include <TestApp.h>
+#include <VirtualClock.h>
 
 #include <benchmark/benchmark.h>
 

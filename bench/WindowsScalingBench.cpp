@@ -15,6 +15,7 @@
 #include <TPreferences.h>
 #include <TestApp.h>
 #include <TestHelpers.h>
+#include <VirtualClock.h>
 #include <Window.h>
 
 #include <benchmark/benchmark.h>

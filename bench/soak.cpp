@@ -18,6 +18,7 @@
 #include <TPreferences.h>
 #include <TestApp.h>
 #include <TestHelpers.h>
+#include <VirtualClock.h>
 #include <Window.h>
 
 #include <malloc.h>

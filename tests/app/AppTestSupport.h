@@ -16,6 +16,7 @@
 #include <TestHelpers.h>
 #include <HeadlessDisplay.h>
 #include <OS.h>
+#include <VirtualClock.h>
 #include <Window.h>
 
 #include <gtest/gtest.h>

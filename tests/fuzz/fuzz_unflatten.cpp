@@ -1,5 +1,6 @@
-// Any bytes handed to BMessage::Unflatten, through a buffer and through a stream, must be refused or
-// read cleanly; what is read must flatten and read back to the same message.
+// Any bytes handed to BMessage::Unflatten (platform/src/app/MessageFormats.cpp), through a buffer
+// and through a stream, must be refused or read cleanly; what is read must flatten and read back
+// to the same message.
 #include <DataIO.h>
 #include <Message.h>
 

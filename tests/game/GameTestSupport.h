@@ -19,6 +19,7 @@
 #include <OS.h>
 #include <TestApp.h>
 #include <TestHelpers.h>
+#include <VirtualClock.h>
 
 #include <gtest/gtest.h>
 

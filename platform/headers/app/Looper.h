@@ -86,6 +86,9 @@ protected:
 	virtual void MessageQueued();
 	// Pops the oldest message without waiting; false when the queue is empty.
 	bool PopMessage(QueuedMessage* next);
+	// Puts `message` ahead of every waiting one, for `handler` (null: the preferred handler). The
+	// looper takes ownership.
+	void QueueFirst(BMessage* message, BHandler* handler = nullptr);
 	bool QuitPending() const;
 	// Marks the loop to end (it ends before taking the next message) and wakes it.
 	void SetQuitPending();
@@ -102,10 +105,6 @@ protected:
 	// Takes the looper out of the registry of live loopers and waits for the posts and locks in
 	// progress; afterwards PostMessage and Lock refuse. Called before the deletion starts.
 	void Unregister();
-
-	mutable std::mutex fQueueLock;
-	std::condition_variable fQueueChanged;
-	std::deque<QueuedMessage> fQueue;
 
 private:
 	BLooper(const BLooper&) = delete;
@@ -128,6 +127,10 @@ private:
 	int32 fInFlight;	// under the registry's lock: posts and locks that passed the validity check
 	bool fRegistered;	// under the registry's lock
 	bool fWoken;		// under fQueueLock: WakeUp was called
+
+	mutable std::mutex fQueueLock;
+	std::condition_variable fQueueChanged;
+	std::deque<QueuedMessage> fQueue;
 };
 
 #endif

@@ -144,10 +144,6 @@ private:
 	};
 
 	Field* _FindField(const char* name, type_code type, status_t* result) const;
-	status_t _FindItem(const char* name, type_code type, int32 index, size_t size, void* out) const;
-	status_t _UnflattenBuffer(const char* buffer, size_t size);
-	status_t _UnflattenR5(const uint8* buffer, size_t size, bool littleEndian);
-	status_t _UnflattenHaiku(const uint8* buffer, size_t size);
 
 	std::vector<std::unique_ptr<Field>> fFields;
 };

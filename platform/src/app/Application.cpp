@@ -63,11 +63,7 @@ thread_id
 BApplication::Run()
 {
 	SetLoopThread(find_thread(nullptr));
-	BMessage* ready = new BMessage(B_READY_TO_RUN);
-	{
-		std::lock_guard<std::mutex> lock(fQueueLock);
-		fQueue.push_front({ready, nullptr});
-	}
+	QueueFirst(new BMessage(B_READY_TO_RUN));
 	Loop();
 	BPrivate::display_close();
 	return Thread();
@@ -182,8 +178,7 @@ BApplication::_HasWork(void* cookie)
 	BApplication* app = (BApplication*)cookie;
 	if (app->QuitPending())
 		return true;
-	std::lock_guard<std::mutex> lock(app->fQueueLock);
-	return !app->fQueue.empty();
+	return app->CountMessages() > 0;
 }
 
 

@@ -306,6 +306,17 @@ BLooper::PopMessage(QueuedMessage* next)
 }
 
 
+void
+BLooper::QueueFirst(BMessage* message, BHandler* handler)
+{
+	{
+		std::lock_guard<std::mutex> lock(fQueueLock);
+		fQueue.push_front({message, handler});
+	}
+	fQueueChanged.notify_all();
+}
+
+
 bool
 BLooper::WaitForMessage(bigtime_t timeout)
 {

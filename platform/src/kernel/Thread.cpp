@@ -5,6 +5,7 @@
 // stack unwinds normally (scoped lockers release their locks) and nothing of the thread's own code
 // runs afterwards. kill_thread waits until the thread has ended.
 #include <OS.h>
+#include <VirtualClock.h>
 
 #include "ThreadPrivate.h"
 

@@ -6,6 +6,9 @@
 
 namespace BPrivate {
 
+// Our own thread ids for threads the kernel kit did not spawn (loopers, main): stable per thread.
+thread_id current_thread_id();
+
 // A fresh id, for a thread that is about to be started by someone other than spawn_thread.
 thread_id allocate_thread_id();
 // Called first thing on such a thread: from now on current_thread_id() gives `id` there.

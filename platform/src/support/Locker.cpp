@@ -1,5 +1,7 @@
 #include <Locker.h>
 
+#include "kernel/ThreadPrivate.h"
+
 #include <chrono>
 
 BLocker::BLocker()

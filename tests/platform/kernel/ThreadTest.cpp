@@ -1,4 +1,7 @@
 #include <OS.h>
+#include <VirtualClock.h>
+
+#include "kernel/ThreadPrivate.h"
 
 #include <gtest/gtest.h>
 

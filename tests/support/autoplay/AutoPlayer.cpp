@@ -6,6 +6,7 @@
 
 #include <Message.h>
 #include <OS.h>
+#include <VirtualClock.h>
 #include <Window.h>
 
 #include <algorithm>
