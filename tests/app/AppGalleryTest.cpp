@@ -46,7 +46,7 @@ protected:
 
 	void Tick()
 	{
-		BMessage pulse('puls');
+		BMessage pulse(MSG_TICK);
 		Main()->PostMessage(&pulse, Game());
 		ASSERT_TRUE(Idle());
 	}
@@ -162,19 +162,19 @@ AppGalleryTest::MainWindowGallery()
 	Save(Main(), "menu-options");
 	CloseMenu();
 
-	BMessage debris('debr');
+	BMessage debris(MSG_DEBRIS);
 	debris.AddInt32("debris", 4);
 	Main()->PostMessage(&debris);
-	Post(Main(), 'begn');
+	Post(Main(), MSG_NEW_GAME);
 	Play(9);
 	Tick();
 	Tick();
 	Tick();
 	Save(Main(), "main-playing");
 
-	Post(Main(), 'paus');
+	Post(Main(), MSG_PAUSE);
 	Save(Main(), "main-paused");
-	Post(Main(), 'paus');
+	Post(Main(), MSG_PAUSE);
 
 	// Drop pieces straight down until the well fills; the score enters the table.
 	for (int i = 0; i < 200 && InGame(); i++) {
@@ -203,10 +203,10 @@ AppGalleryTest::SecondaryWindowsGallery()
 	const char* names[] = {"ADA", "GRACE", "ALAN", "LINUS", "KEN", "DENNIS", "BARBARA",
 		"JOHN", "EDSGER", "--"};
 	for (int i = 0; i < 10; i++) {
-		Prefs()->ReplaceInt32("score", i, scores[i]);
+		Prefs()->ReplaceInt32(kPrefScore, i, scores[i]);
 		Prefs()->SetNameAt(i, names[i]);
 	}
-	Post(Main(), 'high');
+	Post(Main(), MSG_HIGH_SCORES);
 	BWindow* scoresWindow = ShownWindow("High Scores...");
 	ASSERT_NE(nullptr, scoresWindow);
 	Save(scoresWindow, "high-scores");
@@ -214,7 +214,7 @@ AppGalleryTest::SecondaryWindowsGallery()
 	ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(scoresWindow); }));
 
 	TConfigureWindow* keys = Main()->ConfigureWindow();
-	Post(Main(), 'cnfg');
+	Post(Main(), MSG_CONFIGURE);
 	{
 		BAutolock lock(keys);
 		keys->RowAt(0)->TextView()->MakeFocus(true);
@@ -224,7 +224,7 @@ AppGalleryTest::SecondaryWindowsGallery()
 	Save(keys, "configure-keys");
 	Display()->CloseBox(keys);
 
-	Post(Main(), 'abot');
+	Post(Main(), MSG_ABOUT);
 	BWindow* about = ShownWindow("About Pelmora...");
 	ASSERT_NE(nullptr, about);
 	Save(about, "about");

@@ -133,7 +133,7 @@ class GameViewKeyTest : public GameFixture, public testing::WithParamInterface<K
 TEST_P(GameViewKeyTest, LettersCompareInUpperCase)
 {
 	const KeyCase c = GetParam();
-	fPrefs->SetInt8("left", c.binding);
+	fPrefs->SetInt8(kPrefLeft, c.binding);
 	Locked([&] { Game()->PrefsChanged(); });
 	StartGame();
 	FallingPiece(4);
@@ -199,8 +199,8 @@ TEST_F(GameViewTest, EveryActionFollowsItsBinding)
 
 TEST_F(GameViewTest, DropWinsOverLeftOnTheSameKey)
 {
-	fPrefs->SetInt8("drop", 'J');
-	fPrefs->SetInt8("left", 'J');
+	fPrefs->SetInt8(kPrefDrop, 'J');
+	fPrefs->SetInt8(kPrefLeft, 'J');
 	Locked([&] { Game()->PrefsChanged(); });
 	StartGame();
 	FallingPiece(4);
@@ -346,7 +346,7 @@ TEST_F(GameViewTest, BlockedFirstStepEndsTheGame)
 		EXPECT_EQ(Game()->NextPiece(), nullptr);
 		EXPECT_EQ(fWindow->Next()->Piece(), -1);
 		int32 best = 0;
-		EXPECT_EQ(fPrefs->FindInt32("score", 0, &best), B_OK);
+		EXPECT_EQ(fPrefs->FindInt32(kPrefScore, 0, &best), B_OK);
 		EXPECT_EQ(best, 5);
 		// The score, rows and level views keep their values until the next game.
 		EXPECT_STREQ(fWindow->Score()->GetText(), "000005");
@@ -373,7 +373,7 @@ TEST_F(GameViewTest, TickQueuedBeforeGameOverIsIgnored)
 {
 	StartGame();
 	Locked([&] {
-		BMessage tick('puls');
+		BMessage tick(MSG_TICK);
 		fWindow->PostMessage(&tick, Game());
 		Game()->GameOver();
 	});
@@ -441,10 +441,10 @@ TEST_F(GameViewTest, SettingsChangedMidGameKeepTheLevel)
 	ClearRowsWithBar(4);
 	Locked([&] { ASSERT_EQ(Game()->Level(), 2); });
 
-	fPrefs->SetInt32("start_level", 9);
-	fPrefs->SetInt32("rows_of_debris", 7);
-	fPrefs->SetBool("sounds_on", false);
-	fPrefs->SetInt8("left", 'A');
+	fPrefs->SetInt32(kPrefStartLevel, 9);
+	fPrefs->SetInt32(kPrefRowsOfDebris, 7);
+	fPrefs->SetBool(kPrefSoundsOn, false);
+	fPrefs->SetInt8(kPrefLeft, 'A');
 	Locked([&] {
 		Game()->PrefsChanged();
 		EXPECT_EQ(Game()->Level(), 2);
@@ -469,7 +469,7 @@ TEST_F(GameViewTest, SettingsChangedMidGameKeepTheLevel)
 TEST_F(GameViewTest, NewGameReadsTheSettings)
 {
 	SetStart(7, 3, false);
-	fPrefs->SetInt8("cw", 'W');
+	fPrefs->SetInt8(kPrefCw, 'W');
 	StartGame();
 	Locked([&] {
 		EXPECT_EQ(Game()->Level(), 7);
@@ -630,7 +630,7 @@ TEST_F(GameViewTest, ShiftDownKeepsColours)
 TEST_F(GameViewTest, DebrisRowsHoldOneToNineCells)
 {
 	for (int32 debris : {0, 1, 5, 14, 20, 25, -3, 2147483647, -2147483647 - 1}) {
-		fPrefs->SetInt32("rows_of_debris", debris);
+		fPrefs->SetInt32(kPrefRowsOfDebris, debris);
 		Locked([&] { Game()->PrefsChanged(); });
 		const int32 expected = std::clamp(debris, (int32)0, (int32)20);
 		for (uint32 seed = 1; seed <= 60; seed++) {

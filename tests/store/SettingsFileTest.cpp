@@ -46,7 +46,7 @@ protected:
 		TPreferences prefs("Pelmora_data");
 		if (prefs.InitCheck() != B_OK)
 			prefs.ApplyDefaults();
-		prefs.SetInt32("start_level", level);
+		prefs.SetInt32(kPrefStartLevel, level);
 	}
 
 	// The start level the file holds, read without a store; -1 when it does not load.
@@ -57,7 +57,7 @@ protected:
 		int32 level = -1;
 		if (in.InitCheck() != B_OK || loaded.Unflatten(&in) != B_OK)
 			return -1;
-		loaded.FindInt32("start_level", &level);
+		loaded.FindInt32(kPrefStartLevel, &level);
 		return level;
 	}
 
