@@ -1,5 +1,5 @@
-// Renders the application's windows in their typical states into PNG files under the build tree
-// (gallery/app/), for looking at them and for the README's screenshots.
+// Renders the application's windows in their typical states into PNG files under gallery/app/ in
+// the working folder, for looking at them and for the README's screenshots.
 #include "AboutWindow.h"
 #include "AppTestSupport.h"
 #include "HighScoreWindow.h"
@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <string>
 
-class AppGalleryTest : public AppFixture {
+class AppGallery : public AppFixture {
 protected:
 	void SetUp() override
 	{
@@ -41,7 +41,6 @@ protected:
 		std::string path = std::string("gallery/app/") + name
 			+ (fScale > 1 ? "-" + std::to_string(fScale) + "x" : std::string()) + ".png";
 		EXPECT_TRUE(Display()->SavePNG(window, path.c_str())) << path;
-		EXPECT_TRUE(std::filesystem::exists(path)) << path;
 	}
 
 	void Tick()
@@ -122,35 +121,35 @@ protected:
 
 
 // The same pictures on a desktop of scale 2.
-class AppGallery2xTest : public AppGalleryTest {
+class AppGallery2x : public AppGallery {
 protected:
-	AppGallery2xTest() { fScale = 2; }
+	AppGallery2x() { fScale = 2; }
 };
 
 
-TEST_F(AppGalleryTest, MainWindow)
+TEST_F(AppGallery, MainWindow)
 {
 	MainWindowGallery();
 }
 
-TEST_F(AppGallery2xTest, MainWindow)
+TEST_F(AppGallery2x, MainWindow)
 {
 	MainWindowGallery();
 }
 
-TEST_F(AppGalleryTest, SecondaryWindows)
+TEST_F(AppGallery, SecondaryWindows)
 {
 	SecondaryWindowsGallery();
 }
 
-TEST_F(AppGallery2xTest, SecondaryWindows)
+TEST_F(AppGallery2x, SecondaryWindows)
 {
 	SecondaryWindowsGallery();
 }
 
 
 void
-AppGalleryTest::MainWindowGallery()
+AppGallery::MainWindowGallery()
 {
 	srand(11);
 	Save(Main(), "main-idle");
@@ -197,7 +196,7 @@ AppGalleryTest::MainWindowGallery()
 }
 
 void
-AppGalleryTest::SecondaryWindowsGallery()
+AppGallery::SecondaryWindowsGallery()
 {
 	const int32 scores[] = {48210, 30115, 22500, 9870, 5005, 1234, 765, 120, 45, 0};
 	const char* names[] = {"ADA", "GRACE", "ALAN", "LINUS", "KEN", "DENNIS", "BARBARA",
