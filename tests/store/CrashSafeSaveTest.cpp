@@ -2,6 +2,7 @@
 // damaged settings file: after every kill the file loads, and holds one of the states that were saved.
 // What the killed saves left beside it is gone after the next save.
 #include <TPreferences.h>
+#include <TestHelpers.h>
 
 #include <File.h>
 #include <Message.h>
@@ -68,21 +69,9 @@ HoldsASavedState(const BMessage& prefs, int32 oldest, std::string* why)
 
 class CrashSafeSaveTest : public testing::Test {
 protected:
-	void SetUp() override
-	{
-		char folder[] = "/tmp/pelmora-crash-XXXXXX";
-		ASSERT_NE(mkdtemp(folder), nullptr);
-		fRoot = folder;
-		setenv("XDG_CONFIG_HOME", fRoot.c_str(), 1);
-	}
+	void SetUp() override { fRoot = fScratch.Path(); }
 
-	void TearDown() override
-	{
-		std::string command = "rm -rf '" + fRoot + "'";
-		(void)system(command.c_str());
-		unsetenv("XDG_CONFIG_HOME");
-	}
-
+	ScratchSettings fScratch;
 	std::string fRoot;
 };
 

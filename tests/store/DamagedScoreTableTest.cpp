@@ -2,6 +2,7 @@
 // fixed-size names, scores of another type or item size, arrays of lengths that disagree. The game
 // over of each one ends, its name is stored, and the saved file holds ten scores and ten names.
 #include <TPreferences.h>
+#include <TestHelpers.h>
 
 #include <File.h>
 #include <Message.h>
@@ -81,11 +82,7 @@ class DamagedScoreTableTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		char folder[] = "/tmp/pelmora-table-XXXXXX";
-		ASSERT_NE(mkdtemp(folder), nullptr);
-		fRoot = folder;
-		setenv("XDG_CONFIG_HOME", fRoot.c_str(), 1);
-		fFile = fRoot + "/Pelmora_data";
+		fFile = fScratch.File();
 		sPrompted = -1;
 		// As the high-score window does when the player presses Enter.
 		TPreferences::SetNamePrompt([](TPreferences* prefs, TWindow*, int index) {
@@ -97,9 +94,6 @@ protected:
 	void TearDown() override
 	{
 		TPreferences::SetNamePrompt(nullptr);
-		std::string command = "rm -rf '" + fRoot + "'";
-		(void)system(command.c_str());
-		unsetenv("XDG_CONFIG_HOME");
 	}
 
 	void WriteFile(const std::vector<char>& bytes)
@@ -108,7 +102,7 @@ protected:
 		out.write(bytes.data(), bytes.size());
 	}
 
-	std::string fRoot;
+	ScratchSettings fScratch;
 	std::string fFile;
 	static int sPrompted;
 };

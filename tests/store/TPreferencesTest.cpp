@@ -1,4 +1,5 @@
 #include <TPreferences.h>
+#include <TestHelpers.h>
 
 #include <File.h>
 
@@ -25,12 +26,9 @@ class TPreferencesTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		char folder[] = "/tmp/pelmora-store-XXXXXX";
-		ASSERT_NE(mkdtemp(folder), nullptr);
-		fRoot = folder;
-		fConfig = fRoot + "/config";
-		setenv("XDG_CONFIG_HOME", fConfig.c_str(), 1);
-		fFile = fConfig + "/Pelmora_data";
+		fRoot = fScratch.Root();
+		fConfig = fScratch.Path();
+		fFile = fScratch.File();
 		sPrompts.clear();
 		TPreferences::SetNamePrompt(nullptr);
 	}
@@ -38,10 +36,7 @@ protected:
 	void TearDown() override
 	{
 		TPreferences::SetNamePrompt(nullptr);
-		chmod(fConfig.c_str(), 0700);
-		std::string command = "rm -rf '" + fRoot + "'";
-		(void)system(command.c_str());
-		unsetenv("XDG_CONFIG_HOME");
+		chmod(fConfig.c_str(), 0700);	// so that the folder can be removed
 	}
 
 	void WriteFile(const std::vector<char>& bytes)
@@ -133,6 +128,7 @@ protected:
 		EXPECT_EQ(prefs.Snapshot().CountNames(B_ANY_TYPE), 14);
 	}
 
+	ScratchSettings fScratch{"config"};
 	std::string fRoot;
 	std::string fConfig;
 	std::string fFile;
