@@ -379,116 +379,55 @@ TPreferences::SetNamePrompt(NamePromptFunc prompt)
 //	#pragma mark - Locked message operations
 
 
-status_t
-TPreferences::FindBool(const char* name, bool* value) const
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::FindBool(name, value);
+#define DEFINE_LOCKED_FIND(NAME, TYPE) \
+status_t \
+TPreferences::Find##NAME(const char* name, TYPE* value) const \
+{ \
+	std::lock_guard<std::recursive_mutex> lock(fLock); \
+	return BMessage::Find##NAME(name, value); \
+} \
+\
+status_t \
+TPreferences::Find##NAME(const char* name, int32 index, TYPE* value) const \
+{ \
+	std::lock_guard<std::recursive_mutex> lock(fLock); \
+	return BMessage::Find##NAME(name, index, value); \
 }
 
+DEFINE_LOCKED_FIND(Bool, bool)
+DEFINE_LOCKED_FIND(Int8, int8)
+DEFINE_LOCKED_FIND(Int32, int32)
+DEFINE_LOCKED_FIND(String, const char*)
 
-status_t
-TPreferences::FindBool(const char* name, int32 index, bool* value) const
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::FindBool(name, index, value);
+#undef DEFINE_LOCKED_FIND
+
+
+#define DEFINE_LOCKED_CHANGE(NAME, TYPE) \
+status_t \
+TPreferences::Replace##NAME(const char* name, TYPE value) \
+{ \
+	std::lock_guard<std::recursive_mutex> lock(fLock); \
+	return BMessage::Replace##NAME(name, value); \
+} \
+\
+status_t \
+TPreferences::Replace##NAME(const char* name, int32 index, TYPE value) \
+{ \
+	std::lock_guard<std::recursive_mutex> lock(fLock); \
+	return BMessage::Replace##NAME(name, index, value); \
+} \
+\
+status_t \
+TPreferences::Add##NAME(const char* name, TYPE value) \
+{ \
+	std::lock_guard<std::recursive_mutex> lock(fLock); \
+	return BMessage::Add##NAME(name, value); \
 }
 
+DEFINE_LOCKED_CHANGE(Int32, int32)
+DEFINE_LOCKED_CHANGE(String, const char*)
 
-status_t
-TPreferences::FindInt8(const char* name, int8* value) const
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::FindInt8(name, value);
-}
-
-
-status_t
-TPreferences::FindInt8(const char* name, int32 index, int8* value) const
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::FindInt8(name, index, value);
-}
-
-
-status_t
-TPreferences::FindInt32(const char* name, int32* value) const
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::FindInt32(name, value);
-}
-
-
-status_t
-TPreferences::FindInt32(const char* name, int32 index, int32* value) const
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::FindInt32(name, index, value);
-}
-
-
-status_t
-TPreferences::FindString(const char* name, const char** string) const
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::FindString(name, string);
-}
-
-
-status_t
-TPreferences::FindString(const char* name, int32 index, const char** string) const
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::FindString(name, index, string);
-}
-
-
-status_t
-TPreferences::ReplaceInt32(const char* name, int32 value)
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::ReplaceInt32(name, value);
-}
-
-
-status_t
-TPreferences::ReplaceInt32(const char* name, int32 index, int32 value)
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::ReplaceInt32(name, index, value);
-}
-
-
-status_t
-TPreferences::ReplaceString(const char* name, const char* string)
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::ReplaceString(name, string);
-}
-
-
-status_t
-TPreferences::ReplaceString(const char* name, int32 index, const char* string)
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::ReplaceString(name, index, string);
-}
-
-
-status_t
-TPreferences::AddInt32(const char* name, int32 value)
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::AddInt32(name, value);
-}
-
-
-status_t
-TPreferences::AddString(const char* name, const char* string)
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::AddString(name, string);
-}
+#undef DEFINE_LOCKED_CHANGE
 
 
 BMessage

@@ -54,6 +54,21 @@ protected:
 
 	bool FileExists() { return access(fFile.c_str(), F_OK) == 0; }
 
+	// Entries in the settings folder; -1 when it cannot be read.
+	int ConfigEntries()
+	{
+		DIR* dir = opendir(fConfig.c_str());
+		if (dir == nullptr)
+			return -1;
+		int entries = 0;
+		while (struct dirent* entry = readdir(dir)) {
+			if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+				entries++;
+		}
+		closedir(dir);
+		return entries;
+	}
+
 	static std::vector<char> Flat(const BMessage& message)
 	{
 		std::vector<char> bytes(message.FlattenedSize());
@@ -347,16 +362,7 @@ TEST_F(TPreferencesTest, ReadOnlyFolderKeepsTheOldFile)
 	}
 	EXPECT_EQ(ReadFile(), before);
 	chmod(fConfig.c_str(), 0700);
-	// No temporary file was left behind.
-	DIR* dir = opendir(fConfig.c_str());
-	ASSERT_NE(dir, nullptr);
-	int entries = 0;
-	while (struct dirent* entry = readdir(dir)) {
-		if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-			entries++;
-	}
-	closedir(dir);
-	EXPECT_EQ(entries, 1);
+	EXPECT_EQ(ConfigEntries(), 1);	// no temporary file left behind
 }
 
 TEST_F(TPreferencesTest, FullDiskKeepsTheOldFile)
@@ -391,15 +397,7 @@ TEST_F(TPreferencesTest, FullDiskKeepsTheOldFile)
 	TPreferences prefs("Pelmora_data");
 	EXPECT_EQ(prefs.InitCheck(), B_OK);
 	EXPECT_EQ(prefs.GetInt32(kPrefStartLevel), 9);	// the failed saves changed nothing
-	DIR* dir = opendir(fConfig.c_str());
-	ASSERT_NE(dir, nullptr);
-	int entries = 0;
-	while (struct dirent* entry = readdir(dir)) {
-		if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-			entries++;
-	}
-	closedir(dir);
-	EXPECT_EQ(entries, 1);
+	EXPECT_EQ(ConfigEntries(), 1);	// no temporary file left behind
 }
 
 TEST_F(TPreferencesTest, SmallerStoreSavedOverALargerFileLoadsExactly)
