@@ -1,6 +1,6 @@
 #include "AboutWindow.h"
 
-#include "AppMessages.h"
+#include "GameMessages.h"
 #include "SplashView.h"
 
 #include <Application.h>

@@ -1,6 +1,6 @@
 #include "HighScoreWindow.h"
 
-#include "AppMessages.h"
+#include "GameMessages.h"
 #include "TWindow.h"
 
 #include <DigitalFont.h>

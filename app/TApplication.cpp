@@ -1,7 +1,7 @@
 #include "TApplication.h"
 
 #include "AboutWindow.h"
-#include "AppMessages.h"
+#include "GameMessages.h"
 #include "HighScoreWindow.h"
 #include "TWindow.h"
 #include "Version.h"

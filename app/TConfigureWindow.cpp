@@ -1,6 +1,6 @@
 #include "TConfigureWindow.h"
 
-#include "AppMessages.h"
+#include "GameMessages.h"
 #include "Icons.h"
 #include "TLabelTextView.h"
 #include "TWindow.h"
@@ -78,12 +78,12 @@ TConfigureWindow::TConfigureWindow(BRect frame, TWindow* owner, TPreferences* pr
 	cancel->SetFont(&font, B_FONT_ALL);
 	background->AddChild(cancel);
 
-	leftRow->SetText((char)prefs->GetInt8("left"));
-	rightRow->SetText((char)prefs->GetInt8("right"));
-	cwRow->SetText((char)prefs->GetInt8("cw"));
-	ccwRow->SetText((char)prefs->GetInt8("ccw"));
-	fastRow->SetText((char)prefs->GetInt8("fast"));
-	dropRow->SetText((char)prefs->GetInt8("drop"));
+	leftRow->SetText((char)prefs->GetInt8(kPrefLeft));
+	rightRow->SetText((char)prefs->GetInt8(kPrefRight));
+	cwRow->SetText((char)prefs->GetInt8(kPrefCw));
+	ccwRow->SetText((char)prefs->GetInt8(kPrefCcw));
+	fastRow->SetText((char)prefs->GetInt8(kPrefFast));
+	dropRow->SetText((char)prefs->GetInt8(kPrefDrop));
 
 	reallyQuit = false;
 }
@@ -125,12 +125,12 @@ TConfigureWindow::MessageReceived(BMessage* message)
 	switch (message->what) {
 		case MSG_SAVE_KEYS:
 			// The store's setters take its lock, so the main window's reads never see half a save.
-			prefs->SetInt8("left", leftRow->Key());
-			prefs->SetInt8("right", rightRow->Key());
-			prefs->SetInt8("drop", dropRow->Key());
-			prefs->SetInt8("fast", fastRow->Key());
-			prefs->SetInt8("ccw", ccwRow->Key());
-			prefs->SetInt8("cw", cwRow->Key());
+			prefs->SetInt8(kPrefLeft, leftRow->Key());
+			prefs->SetInt8(kPrefRight, rightRow->Key());
+			prefs->SetInt8(kPrefDrop, dropRow->Key());
+			prefs->SetInt8(kPrefFast, fastRow->Key());
+			prefs->SetInt8(kPrefCcw, ccwRow->Key());
+			prefs->SetInt8(kPrefCw, cwRow->Key());
 			prefs->Save();
 			if (BLooper::IsValid(owner))
 				owner->PostMessage(MSG_NEW_KEYS);

@@ -1,6 +1,6 @@
 #include "TWindow.h"
 
-#include "AppMessages.h"
+#include "GameMessages.h"
 #include "HighScoreWindow.h"
 #include "TApplication.h"
 #include "TConfigureWindow.h"
@@ -41,8 +41,8 @@ TWindow::TWindow(BRect frame, const char* title, TPreferences* prefs)
 	frame.OffsetTo(0, 0);
 
 	// A loaded file may lack these; the store then gives their defaults.
-	startLevel = prefs->GetInt32("start_level");
-	rowsOfDebris = prefs->GetInt32("rows_of_debris");
+	startLevel = prefs->GetInt32(kPrefStartLevel);
+	rowsOfDebris = prefs->GetInt32(kPrefRowsOfDebris);
 
 	BView* background = new BView(frame, "bg", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
 	background->SetViewColor(BGCOLOR);
@@ -100,7 +100,7 @@ TWindow::TWindow(BRect frame, const char* title, TPreferences* prefs)
 	gameView->SetViewColor(0, 0, 0, 255);
 	gameView->MakeFocus(true);
 
-	nextView->SetDrawNext(prefs->GetBool("show_next"));
+	nextView->SetDrawNext(prefs->GetBool(kPrefShowNext));
 }
 
 
@@ -154,8 +154,8 @@ TWindow::SetUpMenus(BRect frame)
 	quitItem = new BMenuItem("Quit", new BMessage(B_QUIT_REQUESTED), 'Q', B_COMMAND_KEY);
 	playMenu->AddItem(quitItem);
 
-	bool soundsOn = prefs->GetBool("sounds_on");
-	bool showNext = prefs->GetBool("show_next");
+	bool soundsOn = prefs->GetBool(kPrefSoundsOn);
+	bool showNext = prefs->GetBool(kPrefShowNext);
 
 	optionsMenu->AddItem(new BMenuItem("Configure Keys...", new BMessage(MSG_CONFIGURE), 'C',
 		B_COMMAND_KEY));
@@ -315,7 +315,7 @@ TWindow::MessageReceived(BMessage* message)
 			NextView* view = dynamic_cast<NextView*>(FindView("nextview"));
 			if (view != nullptr)
 				view->SetDrawNext(show);
-			prefs->SetBool("show_next", show);
+			prefs->SetBool(kPrefShowNext, show);
 			break;
 		}
 
@@ -323,7 +323,7 @@ TWindow::MessageReceived(BMessage* message)
 		{
 			bool on = !soundsItem->IsMarked();
 			soundsItem->SetMarked(on);
-			prefs->SetBool("sounds_on", on);
+			prefs->SetBool(kPrefSoundsOn, on);
 			gameView->PrefsChanged();
 			break;
 		}
@@ -338,7 +338,7 @@ TWindow::MessageReceived(BMessage* message)
 			if (message->FindInt32("level", &level) != B_OK)
 				break;
 			startLevel = level;
-			prefs->SetInt32("start_level", startLevel);
+			prefs->SetInt32(kPrefStartLevel, startLevel);
 			MarkItem("Start at Level", startLevel);
 			break;
 		}
@@ -349,7 +349,7 @@ TWindow::MessageReceived(BMessage* message)
 			if (message->FindInt32("debris", &debris) != B_OK)
 				break;
 			rowsOfDebris = debris;
-			prefs->SetInt32("rows_of_debris", rowsOfDebris);
+			prefs->SetInt32(kPrefRowsOfDebris, rowsOfDebris);
 			MarkItem("Rows of Debris", rowsOfDebris);
 			break;
 		}

@@ -1,6 +1,7 @@
 // The well on the headless display: a key press travelling to a published frame, a full repaint,
 // a four-row landing with the fade's pauses on the virtual clock, and whole autoplayed games.
 #include "AutoPlayer.h"
+#include "GameMessages.h"
 #include "GameView.h"
 #include "PlayWindow.h"
 #include "TPreferences.h"
@@ -39,7 +40,7 @@ struct Well {
 		app = new TestApp();
 		prefs = new TPreferences("Pelmora_data");
 		prefs->ApplyDefaults();
-		prefs->SetBool("sounds_on", false);
+		prefs->SetBool(kPrefSoundsOn, false);
 		window = new PlayWindow(prefs);
 		window->Show();
 		app->WaitForIdle();
@@ -66,7 +67,7 @@ struct Well {
 		BAutolock lock(window);
 		srand(1);
 		Game()->NewGame();
-		BMessage tick('puls');
+		BMessage tick(MSG_TICK);
 		Game()->MessageReceived(&tick);
 		Game()->MessageReceived(&tick);
 	}

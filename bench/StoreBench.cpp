@@ -1,6 +1,7 @@
 // Flattening and reading back a full settings store: all fourteen keys, ten scores and names.
 #include <DataIO.h>
 #include <Message.h>
+#include <SettingsKeys.h>
 
 #include <benchmark/benchmark.h>
 
@@ -9,21 +10,21 @@
 static BMessage
 FullStore()
 {
-	BMessage store('pref');
+	BMessage store(kPreferencesWhat);
 	for (int32 i = 0; i < 10; i++) {
-		store.AddInt32("score", 10000 - i * 100);
-		store.AddString("name", "PLAYER-ONE");
+		store.AddInt32(kPrefScore, 10000 - i * 100);
+		store.AddString(kPrefName, "PLAYER-ONE");
 	}
-	store.AddInt32("number_of_scores", 10);
-	const char* keys[] = {"left", "right", "fast", "drop", "ccw", "cw"};
+	store.AddInt32(kPrefNumberOfScores, 10);
+	const char* keys[] = {kPrefLeft, kPrefRight, kPrefFast, kPrefDrop, kPrefCcw, kPrefCw};
 	const int8 values[] = {74, 76, 75, 32, 85, 79};
 	for (int i = 0; i < 6; i++)
 		store.AddInt8(keys[i], values[i]);
-	store.AddBool("show_next", true);
-	store.AddBool("sounds_on", true);
-	store.AddInt32("start_level", 1);
-	store.AddInt32("rows_of_debris", 0);
-	store.AddString("version", "2.0");
+	store.AddBool(kPrefShowNext, true);
+	store.AddBool(kPrefSoundsOn, true);
+	store.AddInt32(kPrefStartLevel, 1);
+	store.AddInt32(kPrefRowsOfDebris, 0);
+	store.AddString(kPrefVersion, "2.0");
 	return store;
 }
 

@@ -3,6 +3,7 @@
 // one. The argument is the number of windows shown (1 to 3). Each iteration is timed from the
 // request to the moment the window's thread published the frame, seen through the display's
 // publish hook, so the figure holds no waiting of the benchmark's own.
+#include "GameMessages.h"
 #include "GameView.h"
 #include "TApplication.h"
 #include "TWindow.h"
@@ -98,20 +99,20 @@ struct Scene {
 			return;
 		windows.push_back(main);
 
-		application->GetPrefs()->SetBool("sounds_on", false);
-		main->PostMessage('begn');
+		application->GetPrefs()->SetBool(kPrefSoundsOn, false);
+		main->PostMessage(MSG_NEW_GAME);
 		Display()->WaitForIdle();
 		{
 			BAutolock lock(main);
 			// The first tick makes the pieces, the second brings the first one into the well.
-			BMessage tick('puls');
+			BMessage tick(MSG_TICK);
 			main->Game()->MessageReceived(&tick);
 			main->Game()->MessageReceived(&tick);
 		}
 		const struct {
 			uint32 command;
 			const char* title;
-		} others[] = {{'cnfg', "Configure Keys..."}, {'high', "High Scores..."}};
+		} others[] = {{MSG_CONFIGURE, "Configure Keys..."}, {MSG_HIGH_SCORES, "High Scores..."}};
 		for (int64 i = 0; i + 1 < count && i < 2; i++) {
 			main->PostMessage(others[i].command);
 			BWindow* window = nullptr;
@@ -138,7 +139,7 @@ struct Scene {
 				running = main->Game()->GameInProgress();
 			}
 			if (running)
-				main->PostMessage('begn');
+				main->PostMessage(MSG_NEW_GAME);
 			Display()->WaitForIdle();
 		}
 		app.reset();

@@ -8,6 +8,7 @@
 //
 // --every N prints resident memory, the heap and the thread count after every N games.
 #include "AutoPlayer.h"
+#include "GameMessages.h"
 #include "GameView.h"
 #include "TApplication.h"
 #include "TWindow.h"
@@ -230,9 +231,9 @@ Soak::OpenAndCloseWindows(int32 game)
 		bool enter;	// the about box has no close box; Enter dismisses it
 	};
 	const Round rounds[] = {
-		{'high', "High Scores...", false, false},
-		{'abot', "About Pelmora...", false, true},
-		{'cnfg', "Configure Keys...", true, false},
+		{MSG_HIGH_SCORES, "High Scores...", false, false},
+		{MSG_ABOUT, "About Pelmora...", false, true},
+		{MSG_CONFIGURE, "Configure Keys...", true, false},
 	};
 	for (const Round& round : rounds) {
 		Main()->PostMessage(round.command);
@@ -284,8 +285,8 @@ Soak::Run()
 	const auto start = std::chrono::steady_clock::now();
 	for (int32 game = 0; game < fOptions.games; game++) {
 		const int32 startLevel = 1 + game % 15;
-		Prefs()->SetInt32("start_level", startLevel);
-		Prefs()->SetInt32("rows_of_debris", (game / 15) % 15);
+		Prefs()->SetInt32(kPrefStartLevel, startLevel);
+		Prefs()->SetInt32(kPrefRowsOfDebris, (game / 15) % 15);
 		const int32 lowest = Prefs()->ScoreAt(TPreferences::kScoreCount - 1);
 
 		const autoplay::GameRecord record = player.PlayGame(fOptions.seed + game, play);

@@ -4,6 +4,8 @@
 #ifndef ACTION_REPEAT_H
 #define ACTION_REPEAT_H
 
+#include "GameMessages.h"
+
 #include <OS.h>
 
 #include <atomic>
@@ -14,7 +16,7 @@ class BMessage;
 
 class ActionRepeat {
 public:
-	static constexpr uint32 kRepeatMessage = 'rept';
+	static constexpr uint32 kRepeatMessage = MSG_ACTION_REPEAT;
 
 	ActionRepeat();
 	~ActionRepeat();

@@ -2,6 +2,7 @@
 
 #include "BevelledBlock.h"
 #include "DigitalFont.h"
+#include "GameMessages.h"
 #include "NextView.h"
 #include "Pieces.h"
 #include "StatView.h"
@@ -27,9 +28,6 @@
 #include <cstdlib>
 
 namespace {
-
-const uint32 kTickMessage = 'puls';
-const uint32 kGameOverMessage = 'gmvr';
 
 const rgb_color kDebrisColor = {128, 128, 128, 255};
 const rgb_color kBlack = {0, 0, 0, 255};
@@ -203,7 +201,7 @@ void
 GameView::MessageReceived(BMessage* message)
 {
 	// A tick queued just before the game ended finds no game and is dropped.
-	if (message->what == kTickMessage && inProgress && !paused)
+	if (message->what == MSG_TICK && inProgress && !paused)
 		ShiftPieceDown();
 	else if (message->what == ActionRepeat::kRepeatMessage && repeat.IsCurrent(message))
 		PlayAction((game_action)repeat.Action());
@@ -323,17 +321,17 @@ GameView::ReadSettings(bool wholeGame)
 	if (prefs == nullptr)
 		return;
 	if (wholeGame) {
-		level = std::clamp(prefs->GetInt32("start_level"), kLowestLevel, kHighestLevel);
+		level = std::clamp(prefs->GetInt32(kPrefStartLevel), kLowestLevel, kHighestLevel);
 		startLevel = level;
-		rowsOfDebris = prefs->GetInt32("rows_of_debris");
+		rowsOfDebris = prefs->GetInt32(kPrefRowsOfDebris);
 	}
-	soundsOn = prefs->GetBool("sounds_on");
-	keyLeft = prefs->GetInt8("left");
-	keyRight = prefs->GetInt8("right");
-	keyDrop = prefs->GetInt8("drop");
-	keyFast = prefs->GetInt8("fast");
-	keyCcw = prefs->GetInt8("ccw");
-	keyCw = prefs->GetInt8("cw");
+	soundsOn = prefs->GetBool(kPrefSoundsOn);
+	keyLeft = prefs->GetInt8(kPrefLeft);
+	keyRight = prefs->GetInt8(kPrefRight);
+	keyDrop = prefs->GetInt8(kPrefDrop);
+	keyFast = prefs->GetInt8(kPrefFast);
+	keyCcw = prefs->GetInt8(kPrefCcw);
+	keyCw = prefs->GetInt8(kPrefCw);
 }
 
 
@@ -450,7 +448,7 @@ GameView::GameOver()
 		PlaySound(&woohooSound);
 
 	if (Window() != nullptr)
-		Window()->PostMessage(kGameOverMessage);
+		Window()->PostMessage(MSG_GAME_OVER);
 }
 
 
@@ -768,7 +766,7 @@ GameView::TimerLoop()
 			return;
 		if (resting)
 			continue;
-		BMessage tick(kTickMessage);
+		BMessage tick(MSG_TICK);
 		timerTarget->PostMessage(&tick, this);
 	}
 }

@@ -15,23 +15,25 @@ const char* const kDefaultName = "--";
 
 struct KeyDefault {
 	const char* name;
-	int32 value;
 	type_code type;
+	int32 value;
+	const char* text;	// the value of a B_STRING_TYPE key
 };
 
-// The defaults of the single-valued keys, as a fresh store holds them.
+// The defaults of the single-valued keys, in the order a fresh store creates them.
 const KeyDefault kDefaults[] = {
-	{"number_of_scores", 10, B_INT32_TYPE},
-	{"left", 74, B_INT8_TYPE},
-	{"right", 76, B_INT8_TYPE},
-	{"fast", 75, B_INT8_TYPE},
-	{"drop", 32, B_INT8_TYPE},
-	{"ccw", 85, B_INT8_TYPE},
-	{"cw", 79, B_INT8_TYPE},
-	{"show_next", 1, B_BOOL_TYPE},
-	{"sounds_on", 1, B_BOOL_TYPE},
-	{"start_level", 1, B_INT32_TYPE},
-	{"rows_of_debris", 0, B_INT32_TYPE},
+	{kPrefNumberOfScores, B_INT32_TYPE, TPreferences::kScoreCount, nullptr},
+	{kPrefLeft, B_INT8_TYPE, 'J', nullptr},
+	{kPrefRight, B_INT8_TYPE, 'L', nullptr},
+	{kPrefFast, B_INT8_TYPE, 'K', nullptr},
+	{kPrefDrop, B_INT8_TYPE, ' ', nullptr},
+	{kPrefCcw, B_INT8_TYPE, 'U', nullptr},
+	{kPrefCw, B_INT8_TYPE, 'O', nullptr},
+	{kPrefShowNext, B_BOOL_TYPE, true, nullptr},
+	{kPrefSoundsOn, B_BOOL_TYPE, true, nullptr},
+	{kPrefStartLevel, B_INT32_TYPE, 1, nullptr},
+	{kPrefRowsOfDebris, B_INT32_TYPE, 0, nullptr},
+	{kPrefVersion, B_STRING_TYPE, 0, "2.0"},
 };
 
 int32
@@ -53,7 +55,7 @@ std::atomic<TPreferences::NamePromptFunc> sNamePrompt{nullptr};
 
 TPreferences::TPreferences(const char* filename)
 	:
-	BMessage('pref'),
+	BMessage(kPreferencesWhat),
 	status(B_NO_INIT)
 {
 	status = find_directory(B_COMMON_SETTINGS_DIRECTORY, &path);
@@ -75,7 +77,7 @@ TPreferences::TPreferences(const char* filename)
 		// A file that failed part-way must not leave fields behind: the defaults are added, not
 		// set, on top of what the store holds.
 		MakeEmpty();
-		what = 'pref';
+		what = kPreferencesWhat;
 		return;
 	}
 	// A key of ours held under another type (a file written elsewhere) can be neither read nor
@@ -87,9 +89,6 @@ TPreferences::TPreferences(const char* filename)
 		if (BMessage::GetInfo(key.name, &type) == B_OK && type != key.type)
 			BMessage::RemoveName(key.name);
 	}
-	type_code type;
-	if (BMessage::GetInfo("version", &type) == B_OK && type != B_STRING_TYPE)
-		BMessage::RemoveName("version");
 }
 
 
@@ -133,21 +132,25 @@ TPreferences::ApplyDefaults()
 {
 	std::lock_guard<std::recursive_mutex> lock(fLock);
 	for (int32 i = 0; i < kScoreCount; i++) {
-		BMessage::AddInt32("score", 0);
-		BMessage::AddString("name", kDefaultName);
+		BMessage::AddInt32(kPrefScore, 0);
+		BMessage::AddString(kPrefName, kDefaultName);
 	}
-	SetInt32("number_of_scores", 10);
-	SetInt8("left", 74);
-	SetInt8("right", 76);
-	SetInt8("fast", 75);
-	SetInt8("drop", 32);
-	SetInt8("ccw", 85);
-	SetInt8("cw", 79);
-	SetBool("show_next", true);
-	SetBool("sounds_on", true);
-	SetInt32("start_level", 1);
-	SetInt32("rows_of_debris", 0);
-	SetString("version", "2.0");
+	for (const KeyDefault& key : kDefaults) {
+		switch (key.type) {
+			case B_BOOL_TYPE:
+				SetBool(key.name, key.value != 0);
+				break;
+			case B_INT8_TYPE:
+				SetInt8(key.name, (int8)key.value);
+				break;
+			case B_INT32_TYPE:
+				SetInt32(key.name, key.value);
+				break;
+			case B_STRING_TYPE:
+				SetString(key.name, key.text);
+				break;
+		}
+	}
 }
 
 
@@ -222,7 +225,7 @@ TPreferences::ScoreAt(int32 index) const
 {
 	std::lock_guard<std::recursive_mutex> lock(fLock);
 	int32 value;
-	if (BMessage::FindInt32("score", index, &value) == B_OK)
+	if (BMessage::FindInt32(kPrefScore, index, &value) == B_OK)
 		return value;
 	return 0;
 }
@@ -233,7 +236,7 @@ TPreferences::NameAt(int32 index) const
 {
 	std::lock_guard<std::recursive_mutex> lock(fLock);
 	const char* name;
-	if (BMessage::FindString("name", index, &name) == B_OK)
+	if (BMessage::FindString(kPrefName, index, &name) == B_OK)
 		return name;
 	return kDefaultName;
 }
@@ -246,7 +249,7 @@ TPreferences::SetNameAt(int32 index, const char* name)
 		return;
 	std::lock_guard<std::recursive_mutex> lock(fLock);
 	_RepairScoresLocked();
-	BMessage::ReplaceString("name", index, name);
+	BMessage::ReplaceString(kPrefName, index, name);
 }
 
 
@@ -258,41 +261,41 @@ TPreferences::_RepairScoresLocked()
 	type_code type;
 	bool fixedSize = false;
 	// A score array of another type reads as none.
-	if (BMessage::GetInfo("score", &type, &fixedSize) == B_OK && type != B_INT32_TYPE)
-		BMessage::RemoveName("score");
+	if (BMessage::GetInfo(kPrefScore, &type, &fixedSize) == B_OK && type != B_INT32_TYPE)
+		BMessage::RemoveName(kPrefScore);
 	// Names of another type read as none; fixed-size names (a file written elsewhere) take only
 	// names of their one length, so they are kept but stored anew.
 	bool rebuildNames = false;
-	if (BMessage::GetInfo("name", &type, &fixedSize) == B_OK) {
+	if (BMessage::GetInfo(kPrefName, &type, &fixedSize) == B_OK) {
 		if (type != B_STRING_TYPE)
-			BMessage::RemoveName("name");
+			BMessage::RemoveName(kPrefName);
 		else
 			rebuildNames = fixedSize;
 	}
 
-	if (!_FillTableLocked("score", B_INT32_TYPE)) {
+	if (!_FillTableLocked(kPrefScore, B_INT32_TYPE)) {
 		std::vector<int32> kept;
 		for (int32 i = 0; i < kScoreCount; i++) {
 			int32 score;
-			if (BMessage::FindInt32("score", i, &score) != B_OK)
+			if (BMessage::FindInt32(kPrefScore, i, &score) != B_OK)
 				break;
 			kept.push_back(score);
 		}
-		BMessage::RemoveName("score");
+		BMessage::RemoveName(kPrefScore);
 		for (int32 i = 0; i < kScoreCount; i++)
-			BMessage::AddInt32("score", i < (int32)kept.size() ? kept[i] : 0);
+			BMessage::AddInt32(kPrefScore, i < (int32)kept.size() ? kept[i] : 0);
 	}
-	if (rebuildNames || !_FillTableLocked("name", B_STRING_TYPE)) {
+	if (rebuildNames || !_FillTableLocked(kPrefName, B_STRING_TYPE)) {
 		std::vector<std::string> kept;
 		for (int32 i = 0; i < kScoreCount; i++) {
 			const char* name;
-			if (BMessage::FindString("name", i, &name) != B_OK)
+			if (BMessage::FindString(kPrefName, i, &name) != B_OK)
 				break;
 			kept.push_back(name);
 		}
-		BMessage::RemoveName("name");
+		BMessage::RemoveName(kPrefName);
 		for (int32 i = 0; i < kScoreCount; i++)
-			BMessage::AddString("name", i < (int32)kept.size() ? kept[i].c_str() : kDefaultName);
+			BMessage::AddString(kPrefName, i < (int32)kept.size() ? kept[i].c_str() : kDefaultName);
 	}
 }
 
@@ -332,7 +335,7 @@ TPreferences::InsertNewScore(TWindow* window, long score)
 		int32 i = kScoreCount - 1;
 		for (; i >= 0; i--) {
 			int32 entry = 0;
-			BMessage::FindInt32("score", i, &entry);
+			BMessage::FindInt32(kPrefScore, i, &entry);
 			if (entry >= s)
 				break;
 		}
@@ -342,14 +345,14 @@ TPreferences::InsertNewScore(TWindow* window, long score)
 
 		for (int32 j = kScoreCount - 1; j > position; j--) {
 			int32 entry = 0;
-			BMessage::FindInt32("score", j - 1, &entry);
-			BMessage::ReplaceInt32("score", j, entry);
+			BMessage::FindInt32(kPrefScore, j - 1, &entry);
+			BMessage::ReplaceInt32(kPrefScore, j, entry);
 			const char* name = kDefaultName;
-			BMessage::FindString("name", j - 1, &name);
+			BMessage::FindString(kPrefName, j - 1, &name);
 			std::string copy = name != nullptr ? name : kDefaultName;
-			BMessage::ReplaceString("name", j, copy.c_str());
+			BMessage::ReplaceString(kPrefName, j, copy.c_str());
 		}
-		BMessage::ReplaceInt32("score", position, s);
+		BMessage::ReplaceInt32(kPrefScore, position, s);
 	}
 	// Without the lock: the prompt's window reads the store from its own thread.
 	PromptPlayerName(window, position);
@@ -376,115 +379,62 @@ TPreferences::SetNamePrompt(NamePromptFunc prompt)
 //	#pragma mark - Locked message operations
 
 
-status_t
-TPreferences::FindBool(const char* name, bool* value) const
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::FindBool(name, value);
+#define DEFINE_LOCKED_FIND(NAME, TYPE) \
+status_t \
+TPreferences::Find##NAME(const char* name, TYPE* value) const \
+{ \
+	std::lock_guard<std::recursive_mutex> lock(fLock); \
+	return BMessage::Find##NAME(name, value); \
+} \
+\
+status_t \
+TPreferences::Find##NAME(const char* name, int32 index, TYPE* value) const \
+{ \
+	std::lock_guard<std::recursive_mutex> lock(fLock); \
+	return BMessage::Find##NAME(name, index, value); \
 }
 
+DEFINE_LOCKED_FIND(Bool, bool)
+DEFINE_LOCKED_FIND(Int8, int8)
+DEFINE_LOCKED_FIND(Int32, int32)
+DEFINE_LOCKED_FIND(String, const char*)
 
-status_t
-TPreferences::FindBool(const char* name, int32 index, bool* value) const
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::FindBool(name, index, value);
+#undef DEFINE_LOCKED_FIND
+
+
+#define DEFINE_LOCKED_CHANGE(NAME, TYPE) \
+status_t \
+TPreferences::Replace##NAME(const char* name, TYPE value) \
+{ \
+	std::lock_guard<std::recursive_mutex> lock(fLock); \
+	return BMessage::Replace##NAME(name, value); \
+} \
+\
+status_t \
+TPreferences::Replace##NAME(const char* name, int32 index, TYPE value) \
+{ \
+	std::lock_guard<std::recursive_mutex> lock(fLock); \
+	return BMessage::Replace##NAME(name, index, value); \
+} \
+\
+status_t \
+TPreferences::Add##NAME(const char* name, TYPE value) \
+{ \
+	std::lock_guard<std::recursive_mutex> lock(fLock); \
+	return BMessage::Add##NAME(name, value); \
 }
 
+DEFINE_LOCKED_CHANGE(Int32, int32)
+DEFINE_LOCKED_CHANGE(String, const char*)
 
-status_t
-TPreferences::FindInt8(const char* name, int8* value) const
+#undef DEFINE_LOCKED_CHANGE
+
+
+BMessage
+TPreferences::Snapshot() const
 {
 	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::FindInt8(name, value);
-}
-
-
-status_t
-TPreferences::FindInt8(const char* name, int32 index, int8* value) const
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::FindInt8(name, index, value);
-}
-
-
-status_t
-TPreferences::FindInt32(const char* name, int32* value) const
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::FindInt32(name, value);
-}
-
-
-status_t
-TPreferences::FindInt32(const char* name, int32 index, int32* value) const
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::FindInt32(name, index, value);
-}
-
-
-status_t
-TPreferences::FindString(const char* name, const char** string) const
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::FindString(name, string);
-}
-
-
-status_t
-TPreferences::FindString(const char* name, int32 index, const char** string) const
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::FindString(name, index, string);
-}
-
-
-status_t
-TPreferences::ReplaceInt32(const char* name, int32 value)
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::ReplaceInt32(name, value);
-}
-
-
-status_t
-TPreferences::ReplaceInt32(const char* name, int32 index, int32 value)
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::ReplaceInt32(name, index, value);
-}
-
-
-status_t
-TPreferences::ReplaceString(const char* name, const char* string)
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::ReplaceString(name, string);
-}
-
-
-status_t
-TPreferences::ReplaceString(const char* name, int32 index, const char* string)
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::ReplaceString(name, index, string);
-}
-
-
-status_t
-TPreferences::AddInt32(const char* name, int32 value)
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::AddInt32(name, value);
-}
-
-
-status_t
-TPreferences::AddString(const char* name, const char* string)
-{
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	return BMessage::AddString(name, string);
+	return BMessage(*this);
 }
 
 

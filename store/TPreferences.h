@@ -3,6 +3,8 @@
 #ifndef T_PREFERENCES_H
 #define T_PREFERENCES_H
 
+#include "SettingsKeys.h"
+
 #include <Message.h>
 #include <Path.h>
 
@@ -11,7 +13,9 @@
 
 class TWindow;
 
-class TPreferences : public BMessage {
+// The message is a private base: every operation on the store goes through its lock, so there is
+// no way to reach the message's own, unlocked methods.
+class TPreferences : private BMessage {
 public:
 	// Opens the high-score window for entry `index`; the application registers it.
 	typedef void (*NamePromptFunc)(TPreferences* prefs, TWindow* window, int index);
@@ -55,8 +59,7 @@ public:
 	void PromptPlayerName(TWindow* window, int index);
 	static void SetNamePrompt(NamePromptFunc prompt);
 
-	// The store is shared by several windows' threads: these take its lock. They hide the
-	// message's own versions when called through a TPreferences.
+	// The store is shared by several windows' threads: these take its lock.
 	status_t FindBool(const char* name, bool* value) const;
 	status_t FindBool(const char* name, int32 index, bool* value) const;
 	status_t FindInt8(const char* name, int8* value) const;
@@ -82,6 +85,9 @@ public:
 	bool HasString(const char* name, int32 index = 0) const;
 	bool HasPoint(const char* name, int32 index = 0) const;
 	bool HasRect(const char* name, int32 index = 0) const;
+
+	// A copy of the whole store, taken under the lock; for looking at what it holds.
+	BMessage Snapshot() const;
 
 	// The file the store is saved to (uninitialised when the settings folder was not found).
 	const BPath& Path() const { return path; }

@@ -15,7 +15,7 @@ class CountingApplication : public TApplication {
 public:
 	virtual void MessageReceived(BMessage* message)
 	{
-		if (message->what == 'dism')
+		if (message->what == MSG_ABOUT_DISMISSED)
 			dismissals++;
 		TApplication::MessageReceived(message);
 	}
@@ -34,7 +34,7 @@ protected:
 
 	AboutWindow* OpenAbout()
 	{
-		Post(Main(), 'abot');
+		Post(Main(), MSG_ABOUT);
 		EXPECT_TRUE(wait_until(Display(), [this]() { return AboutBox() != nullptr; }));
 		return AboutBox();
 	}
@@ -126,12 +126,12 @@ TEST_F(AboutWindowTest, DismissShowsAHiddenMainWindow)
 	}
 	ASSERT_TRUE(Idle());
 	EXPECT_TRUE(HiddenSoon(Main()));
-	Post(App(), 'dism');
+	Post(App(), MSG_ABOUT_DISMISSED);
 	EXPECT_TRUE(wait_until(Display(), [this]() { return Display()->IsShown(Main()); }));
 
 	// A visible main window stays as it is.
 	BRect frame = WithMain([this]() { return Main()->Frame(); });
-	Post(App(), 'dism');
+	Post(App(), MSG_ABOUT_DISMISSED);
 	EXPECT_TRUE(ShownSoon(Main()));
 	EXPECT_EQ(frame, WithMain([this]() { return Main()->Frame(); }));
 }

@@ -2,6 +2,7 @@
 #ifndef APP_TEST_SUPPORT_H
 #define APP_TEST_SUPPORT_H
 
+#include "GameMessages.h"
 #include "TApplication.h"
 #include "TWindow.h"
 
@@ -104,7 +105,7 @@ protected:
 	void EndGame()
 	{
 		if (InGame())
-			Post(Main(), 'begn');
+			Post(Main(), MSG_NEW_GAME);
 	}
 
 	// Runs `f` with the main window locked.

@@ -86,7 +86,7 @@ protected:
 
 	void Tick()
 	{
-		BMessage pulse('puls');
+		BMessage pulse(MSG_TICK);
 		Main()->PostMessage(&pulse, Game());
 		ASSERT_TRUE(Idle());
 	}
@@ -192,9 +192,9 @@ TEST_F(ControllerTest, EachButtonActsAsItsBoundKey)
 
 TEST_F(ControllerTest, RebindingTheKeysLeavesTheButtonsTheirActions)
 {
-	Prefs()->SetInt8("left", 'Z');
-	Prefs()->SetInt8("right", 'J');
-	Post(Main(), 'nwky');
+	Prefs()->SetInt8(kPrefLeft, 'Z');
+	Prefs()->SetInt8(kPrefRight, 'J');
+	Post(Main(), MSG_NEW_KEYS);
 	StartWithPiece(1);
 	const float x = X();
 	Press(B_CONTROLLER_DPAD_LEFT);
@@ -318,9 +318,9 @@ TEST_F(ControllerTest, ARepeatNeverOutlivesAPause)
 	Hold(B_CONTROLLER_DPAD_LEFT);
 	Advance(500000);
 	ASSERT_EQ(X(), x - 2);
-	Post(Main(), 'paus');
+	Post(Main(), MSG_PAUSE);
 	EXPECT_FALSE(Repeating());
-	Post(Main(), 'paus');
+	Post(Main(), MSG_PAUSE);
 	// Still held after the resume, but the repeat has ended: a new press starts another.
 	Advance(1000000);
 	EXPECT_EQ(X(), x - 2);
@@ -333,7 +333,7 @@ TEST_F(ControllerTest, ARepeatNeverOutlivesTheGame)
 	StartWithPiece(1, 4);
 	Hold(B_CONTROLLER_DPAD_DOWN);
 	ASSERT_TRUE(Repeating());
-	Post(Main(), 'begn');	// "Abort Game"
+	Post(Main(), MSG_NEW_GAME);	// "Abort Game"
 	EXPECT_FALSE(InGame());
 	EXPECT_FALSE(Repeating());
 	Advance(1000000);
@@ -364,10 +364,10 @@ TEST_F(ControllerTest, TheAboutBoxTakesThePadAndAOrStartDismissesIt)
 {
 	const int32 dismissers[] = {B_CONTROLLER_SOUTH, B_CONTROLLER_START};
 	StartWithPiece(1);
-	Post(Main(), 'paus');
+	Post(Main(), MSG_PAUSE);
 	for (int32 dismisser : dismissers) {
 		SCOPED_TRACE(dismisser);
-		Post(Main(), 'abot');
+		Post(Main(), MSG_ABOUT);
 		BWindow* about = nullptr;
 		ASSERT_TRUE(wait_until(Display(), [&] {
 			about = dynamic_cast<AboutWindow*>(ShownWindow("About Pelmora..."));
@@ -391,7 +391,7 @@ TEST_F(ControllerTest, TheNameWindowTypesNothingFromThePad)
 {
 	StartWithPiece(1);
 	Press(B_CONTROLLER_DPAD_UP);	// a landing scores, so the score enters the table
-	Post(Main(), 'begn');
+	Post(Main(), MSG_NEW_GAME);
 	HighScoreWindow* names = nullptr;
 	ASSERT_TRUE(wait_until(Display(), [&] {
 		names = dynamic_cast<HighScoreWindow*>(ShownWindow("High Scores..."));

@@ -4,6 +4,7 @@
 #include <DigitalFont.h>
 
 #include <string>
+#include <unistd.h>
 
 // The window on its own, with a store of the test's making.
 class HighScoreWindowTest : public testing::Test {
@@ -119,7 +120,7 @@ TEST_F(HighScoreWindowTest, ViewingAFreshTableShowsTenEmptyEntries)
 
 TEST_F(HighScoreWindowTest, EntryRowStartsEmptyWithTheFocusAndACursor)
 {
-	fPrefs->ReplaceInt32("score", 3, 400);
+	fPrefs->ReplaceInt32(kPrefScore, 3, 400);
 	fPrefs->SetNameAt(3, "OLD");
 	HighScoreWindow* window = Open(3);
 	{
@@ -247,10 +248,12 @@ TEST_F(HighScoreWindowTest, LongStoredNamesAreCutToTheRowBuffer)
 
 TEST_F(HighScoreWindowTest, MissingEntriesShowTheDefaults)
 {
-	fPrefs->RemoveName("score");
-	fPrefs->RemoveName("name");
-	fPrefs->AddInt32("score", 900);
-	fPrefs->AddString("name", "ANN");
+	// A store whose file had one entry.
+	fPrefs.reset();
+	unlink(fSettings.File().c_str());
+	fPrefs = std::make_unique<TPreferences>("Pelmora_data");
+	fPrefs->AddInt32(kPrefScore, 900);
+	fPrefs->AddString(kPrefName, "ANN");
 	HighScoreWindow* window = Open(-1);
 	EXPECT_EQ("ANN", Name(window, 0));
 	EXPECT_EQ("   900", Score(window, 0));
@@ -269,7 +272,7 @@ protected:
 	{
 		const char* names[] = {"AL", "BO", "CY", "DI", "ED", "FAY", "GUS", "HAL", "IVY", "JO"};
 		for (int i = 0; i < 10; i++) {
-			Prefs()->ReplaceInt32("score", i, scores[i]);
+			Prefs()->ReplaceInt32(kPrefScore, i, scores[i]);
 			Prefs()->SetNameAt(i, names[i]);
 		}
 	}
@@ -346,7 +349,7 @@ TEST_F(HighScoreEntryTest, ShowHighScoresOpensAViewingWindow)
 {
 	const int32 table[] = {1234, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 	SetTable(table);
-	Post(Main(), 'high');
+	Post(Main(), MSG_HIGH_SCORES);
 	ASSERT_TRUE(wait_until(Display(), [this]() { return ScoresWindow() != nullptr; }));
 	HighScoreWindow* window = ScoresWindow();
 	{

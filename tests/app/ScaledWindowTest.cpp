@@ -133,10 +133,10 @@ protected:
 		BPrivate::select_display_scale(scale);
 		srand(19);
 		AppFixture::SetUp();
-		Post(Main(), 'begn');
+		Post(Main(), MSG_NEW_GAME);
 		for (const char* key : {"", "j", "o", " ", "", "l", "l", "u", " ", "", "k", "k"}) {
 			if (key[0] == '\0') {
-				BMessage pulse('puls');
+				BMessage pulse(MSG_TICK);
 				Main()->PostMessage(&pulse, Game());
 				EXPECT_TRUE(Idle());
 			} else {
@@ -144,7 +144,7 @@ protected:
 				EXPECT_TRUE(Idle());
 			}
 		}
-		Post(Main(), 'paus');
+		Post(Main(), MSG_PAUSE);
 		WithMain([&]() {
 			// The menu titles, "Play" first.
 			BRect bar = Main()->MenuBar()->Frame();
@@ -170,7 +170,7 @@ protected:
 		});
 		EXPECT_TRUE(Display()->CopyFrame(Main(), &capture.pixels, &capture.width,
 			&capture.height));
-		Post(Main(), 'paus');
+		Post(Main(), MSG_PAUSE);
 		AppFixture::TearDown();
 		return capture;
 	}

@@ -28,21 +28,21 @@ TEST_F(TApplicationTest, StartsWithTheMainWindowAsItsOnlyWindow)
 
 TEST_F(TApplicationTest, NoSettingsFileGivesTheDefaults)
 {
-	EXPECT_EQ(1, Prefs()->GetInt32("start_level"));
-	EXPECT_EQ('J', Prefs()->GetInt8("left"));
+	EXPECT_EQ(1, Prefs()->GetInt32(kPrefStartLevel));
+	EXPECT_EQ('J', Prefs()->GetInt8(kPrefLeft));
 	int32 count = 0;
 	type_code type = 0;
-	ASSERT_EQ(B_OK, Prefs()->GetInfo("score", &type, &count));
+	ASSERT_EQ(B_OK, Prefs()->Snapshot().GetInfo(kPrefScore, &type, &count));
 	EXPECT_EQ(10, count);
 	const char* version = nullptr;
-	ASSERT_EQ(B_OK, Prefs()->FindString("version", &version));
+	ASSERT_EQ(B_OK, Prefs()->FindString(kPrefVersion, &version));
 	EXPECT_STREQ(PELMORA_VERSION, version);
 }
 
 TEST_F(TApplicationTest, EndingTheRunWritesTheSettingsFile)
 {
 	EXPECT_FALSE(std::filesystem::exists(fSettings.File()));
-	BMessage level('slvl');
+	BMessage level(MSG_START_LEVEL);
 	level.AddInt32("level", 9);
 	Main()->PostMessage(&level);
 	ASSERT_TRUE(Idle());
@@ -51,7 +51,7 @@ TEST_F(TApplicationTest, EndingTheRunWritesTheSettingsFile)
 
 	TPreferences saved("Pelmora_data");
 	ASSERT_EQ(B_OK, saved.InitCheck());
-	EXPECT_EQ(9, saved.GetInt32("start_level"));
+	EXPECT_EQ(9, saved.GetInt32(kPrefStartLevel));
 }
 
 // A settings file that lacks some keys: the menus take the defaults for those.
@@ -61,8 +61,8 @@ protected:
 	{
 		{
 			TPreferences partial("Pelmora_data");
-			partial.SetBool("sounds_on", false);
-			partial.SetInt8("left", 'A');
+			partial.SetBool(kPrefSoundsOn, false);
+			partial.SetInt8(kPrefLeft, 'A');
 		}
 		AppFixture::SetUp();
 	}
@@ -81,7 +81,7 @@ TEST_F(PartialSettingsTest, MissingKeysTakeTheirDefaults)
 	EXPECT_TRUE(Item("Show Next Piece")->IsMarked());
 	EXPECT_FALSE(Item("Sounds On")->IsMarked());
 	// The loaded file keeps exactly its keys.
-	EXPECT_FALSE(Prefs()->HasInt32("start_level"));
+	EXPECT_FALSE(Prefs()->HasInt32(kPrefStartLevel));
 }
 
 // A settings file with values out of the menus' ranges leaves the submenus unmarked.
@@ -92,8 +92,8 @@ protected:
 		{
 			TPreferences odd("Pelmora_data");
 			odd.ApplyDefaults();
-			odd.SetInt32("start_level", 40);
-			odd.SetInt32("rows_of_debris", -3);
+			odd.SetInt32(kPrefStartLevel, 40);
+			odd.SetInt32(kPrefRowsOfDebris, -3);
 		}
 		AppFixture::SetUp();
 	}

@@ -16,7 +16,7 @@ protected:
 	{
 		AppFixture::SetUp();
 		fKeys = Main()->ConfigureWindow();
-		Post(Main(), 'cnfg');
+		Post(Main(), MSG_CONFIGURE);
 		ASSERT_TRUE(ShownSoon(fKeys));
 	}
 
@@ -177,15 +177,15 @@ TEST_F(TConfigureWindowTest, CancelHidesAndKeepsTheTypedKeysUnsaved)
 	Press("Cancel");
 	EXPECT_TRUE(HiddenSoon(fKeys));
 	ASSERT_TRUE(BLooper::IsValid(fKeys));
-	EXPECT_EQ('J', Prefs()->GetInt8("left"));
+	EXPECT_EQ('J', Prefs()->GetInt8(kPrefLeft));
 	EXPECT_FALSE(std::filesystem::exists(fSettings.File()));
 
 	// Shown again, the field still holds what was typed; a later Save stores it.
-	Post(Main(), 'cnfg');
+	Post(Main(), MSG_CONFIGURE);
 	EXPECT_TRUE(ShownSoon(fKeys));
 	EXPECT_EQ("A", Labels()[0]);
-	Post(fKeys, 'svky');
-	EXPECT_EQ('A', Prefs()->GetInt8("left"));
+	Post(fKeys, MSG_SAVE_KEYS);
+	EXPECT_EQ('A', Prefs()->GetInt8(kPrefLeft));
 }
 
 TEST_F(TConfigureWindowTest, CloseBoxOnlyHides)
@@ -212,8 +212,8 @@ TEST_F(TConfigureWindowTest, SaveWritesAllSixAndTheFileAndTheGameUsesThem)
 		const char* key;
 		int8 value;
 	};
-	const Binding bindings[] = {{"left", 'A'}, {"right", 'D'}, {"cw", 'W'}, {"ccw", 'Q'},
-		{"fast", 'S'}, {"drop", 'X'}};
+	const Binding bindings[] = {{kPrefLeft, 'A'}, {kPrefRight, 'D'}, {kPrefCw, 'W'},
+		{kPrefCcw, 'Q'}, {kPrefFast, 'S'}, {kPrefDrop, 'X'}};
 	for (const Binding& b : bindings)
 		EXPECT_EQ(b.value, Prefs()->GetInt8(b.key)) << b.key;
 
@@ -230,9 +230,9 @@ TEST_F(TConfigureWindowTest, SaveWritesAllSixAndTheFileAndTheGameUsesThem)
 	}
 
 	// The well view answers to the new left key at its next key press, and no more to the old.
-	Post(Main(), 'begn');
+	Post(Main(), MSG_NEW_GAME);
 	auto tick = [this]() {
-		BMessage pulse('puls');
+		BMessage pulse(MSG_TICK);
 		Main()->PostMessage(&pulse, Game());
 		ASSERT_TRUE(Idle());
 	};
@@ -263,6 +263,6 @@ TEST_F(TConfigureWindowTest, HiddenWindowKeepsRunningUntilTheMainWindowCloses)
 	// A close request alone only hides it again.
 	Post(fKeys, B_QUIT_REQUESTED);
 	EXPECT_TRUE(BLooper::IsValid(fKeys));
-	fKeys->PostMessage('tqlr');
+	fKeys->PostMessage(MSG_REALLY_QUIT);
 	EXPECT_TRUE(wait_until(nullptr, [this]() { return !BLooper::IsValid(fKeys); }));
 }

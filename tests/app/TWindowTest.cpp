@@ -109,7 +109,7 @@ TEST_F(TWindowTest, FreshMenusShowTheDefaults)
 
 TEST_F(TWindowTest, NewGameTwiceStartsThenAbortsAndGameOverResetsTheMenus)
 {
-	Post(Main(), 'begn');
+	Post(Main(), MSG_NEW_GAME);
 	ASSERT_TRUE(InGame());
 	{
 		BAutolock lock(Main());
@@ -124,7 +124,7 @@ TEST_F(TWindowTest, NewGameTwiceStartsThenAbortsAndGameOverResetsTheMenus)
 	}
 
 	// The well view posts gmvr after the game ends; that is what resets the menus.
-	Post(Main(), 'begn');
+	Post(Main(), MSG_NEW_GAME);
 	EXPECT_FALSE(InGame());
 	ExpectIdleMenus();
 }
@@ -147,24 +147,24 @@ TEST_F(TWindowTest, ShortcutsOfANonLatinLayoutAreTheFirstLatinLayoutsKeys)
 
 TEST_F(TWindowTest, GameOverNoticeAloneResetsTheMenus)
 {
-	Post(Main(), 'begn');
-	Post(Main(), 'paus');
-	Post(Main(), 'gmvr');
+	Post(Main(), MSG_NEW_GAME);
+	Post(Main(), MSG_PAUSE);
+	Post(Main(), MSG_GAME_OVER);
 	ExpectIdleMenus();
 	EndGame();
 }
 
 TEST_F(TWindowTest, PauseAndResumeLabelNameTheNextAction)
 {
-	Post(Main(), 'begn');
-	Post(Main(), 'paus');
+	Post(Main(), MSG_NEW_GAME);
+	Post(Main(), MSG_PAUSE);
 	WithMain([this]() {
 		EXPECT_TRUE(Game()->PausedQ());
 		EXPECT_NE(nullptr, Item("Resume"));
 		EXPECT_EQ(nullptr, Item("Pause"));
 		return 0;
 	});
-	Post(Main(), 'paus');
+	Post(Main(), MSG_PAUSE);
 	WithMain([this]() {
 		EXPECT_FALSE(Game()->PausedQ());
 		EXPECT_NE(nullptr, Item("Pause"));
@@ -173,15 +173,15 @@ TEST_F(TWindowTest, PauseAndResumeLabelNameTheNextAction)
 	});
 
 	// Aborting while paused: the pause item reads "Pause" again and is disabled.
-	Post(Main(), 'paus');
-	Post(Main(), 'begn');
+	Post(Main(), MSG_PAUSE);
+	Post(Main(), MSG_NEW_GAME);
 	EXPECT_FALSE(InGame());
 	ExpectIdleMenus();
 }
 
 TEST_F(TWindowTest, PauseWithoutAGameChangesNothing)
 {
-	Post(Main(), 'paus');
+	Post(Main(), MSG_PAUSE);
 	ExpectIdleMenus();
 	EXPECT_FALSE(InGame());
 }
@@ -189,14 +189,14 @@ TEST_F(TWindowTest, PauseWithoutAGameChangesNothing)
 TEST_F(TWindowTest, QuitIsRefusedWhileAGameRunsOrIsPaused)
 {
 	TConfigureWindow* keys = Main()->ConfigureWindow();
-	Post(Main(), 'begn');
+	Post(Main(), MSG_NEW_GAME);
 	Post(Main(), B_QUIT_REQUESTED);
 	ASSERT_TRUE(BLooper::IsValid(Main()));
 	EXPECT_TRUE(ShownSoon(Main()));
 	EXPECT_TRUE(InGame());
 	EXPECT_TRUE(BLooper::IsValid(keys));
 
-	Post(Main(), 'paus');
+	Post(Main(), MSG_PAUSE);
 	Post(Main(), B_QUIT_REQUESTED);
 	ASSERT_TRUE(BLooper::IsValid(Main()));
 	EXPECT_TRUE(InGame());
@@ -208,7 +208,7 @@ TEST_F(TWindowTest, QuitWithoutAGameClosesTheKeyWindowAndEndsTheRun)
 {
 	TWindow* main = Main();
 	TConfigureWindow* keys = main->ConfigureWindow();
-	Post(main, 'cnfg');
+	Post(main, MSG_CONFIGURE);
 	ASSERT_TRUE(ShownSoon(keys));
 
 	main->PostMessage(B_QUIT_REQUESTED);
@@ -232,14 +232,14 @@ TEST_F(TWindowTest, QuitClosesTheKeyWindowAlsoWhenItIsHidden)
 
 TEST_F(TWindowTest, StartLevelDuringAGameReachesOnlyTheStore)
 {
-	Post(Main(), 'begn');
+	Post(Main(), MSG_NEW_GAME);
 	ASSERT_EQ(1, Game()->Level());
 
-	BMessage* message = new BMessage('slvl');
+	BMessage* message = new BMessage(MSG_START_LEVEL);
 	message->AddInt32("level", 7);
 	Post(Main(), message);
 
-	EXPECT_EQ(7, Prefs()->GetInt32("start_level"));
+	EXPECT_EQ(7, Prefs()->GetInt32(kPrefStartLevel));
 	WithMain([this]() {
 		EXPECT_EQ("7", marked_label(Submenu("Start at Level")));
 		EXPECT_EQ(1, Game()->Level());
@@ -248,24 +248,24 @@ TEST_F(TWindowTest, StartLevelDuringAGameReachesOnlyTheStore)
 		return 0;
 	});
 
-	Post(Main(), 'begn');
-	Post(Main(), 'begn');
+	Post(Main(), MSG_NEW_GAME);
+	Post(Main(), MSG_NEW_GAME);
 	EXPECT_EQ(7, Game()->Level());
 	EXPECT_EQ(7, WithMain([this]() { return Game()->StartLevel(); }));
 }
 
 TEST_F(TWindowTest, RowsOfDebrisGoToTheStoreAndTheNextGame)
 {
-	BMessage* message = new BMessage('debr');
+	BMessage* message = new BMessage(MSG_DEBRIS);
 	message->AddInt32("debris", 4);
 	Post(Main(), message);
-	EXPECT_EQ(4, Prefs()->GetInt32("rows_of_debris"));
+	EXPECT_EQ(4, Prefs()->GetInt32(kPrefRowsOfDebris));
 	WithMain([this]() {
 		EXPECT_EQ("4", marked_label(Submenu("Rows of Debris")));
 		EXPECT_EQ("1", marked_label(Submenu("Start at Level")));
 		return 0;
 	});
-	Post(Main(), 'begn');
+	Post(Main(), MSG_NEW_GAME);
 	EXPECT_EQ(4, WithMain([this]() { return Game()->RowsOfDebris(); }));
 }
 
@@ -275,30 +275,30 @@ TEST_F(TWindowTest, ShowNextPieceSwitchesThePreviewAndTheSetting)
 	ASSERT_NE(nullptr, preview);
 	EXPECT_TRUE(WithMain([&]() { return preview->DrawNextQ(); }));
 
-	Post(Main(), 'shnx');
+	Post(Main(), MSG_SHOW_NEXT);
 	WithMain([&]() {
 		EXPECT_FALSE(Item("Show Next Piece")->IsMarked());
 		EXPECT_FALSE(preview->DrawNextQ());
 		return 0;
 	});
-	EXPECT_FALSE(Prefs()->GetBool("show_next"));
+	EXPECT_FALSE(Prefs()->GetBool(kPrefShowNext));
 
-	Post(Main(), 'shnx');
+	Post(Main(), MSG_SHOW_NEXT);
 	EXPECT_TRUE(WithMain([&]() { return preview->DrawNextQ(); }));
-	EXPECT_TRUE(Prefs()->GetBool("show_next"));
+	EXPECT_TRUE(Prefs()->GetBool(kPrefShowNext));
 }
 
 TEST_F(TWindowTest, SoundsOnTwiceLeavesTheSettingAndTheWellViewInStep)
 {
-	Post(Main(), 'sond');
-	EXPECT_FALSE(Prefs()->GetBool("sounds_on"));
+	Post(Main(), MSG_SOUNDS);
+	EXPECT_FALSE(Prefs()->GetBool(kPrefSoundsOn));
 	WithMain([this]() {
 		EXPECT_FALSE(Item("Sounds On")->IsMarked());
 		EXPECT_FALSE(Game()->SoundsOnQ());
 		return 0;
 	});
-	Post(Main(), 'sond');
-	EXPECT_TRUE(Prefs()->GetBool("sounds_on"));
+	Post(Main(), MSG_SOUNDS);
+	EXPECT_TRUE(Prefs()->GetBool(kPrefSoundsOn));
 	WithMain([this]() {
 		EXPECT_TRUE(Item("Sounds On")->IsMarked());
 		EXPECT_TRUE(Game()->SoundsOnQ());
@@ -366,7 +366,7 @@ TEST_F(TWindowTest, ConfigureKeysShowsTheKeyWindowAndKeepsItWhereItIs)
 {
 	TConfigureWindow* keys = Main()->ConfigureWindow();
 	EXPECT_TRUE(HiddenSoon(keys));
-	Post(Main(), 'cnfg');
+	Post(Main(), MSG_CONFIGURE);
 	EXPECT_TRUE(ShownSoon(keys));
 	BRect frame = WithMain([&]() {
 		BAutolock lock(keys);
@@ -379,7 +379,7 @@ TEST_F(TWindowTest, ConfigureKeysShowsTheKeyWindowAndKeepsItWhereItIs)
 		BAutolock lock(keys);
 		keys->MoveTo(20, 30);
 	}
-	Post(Main(), 'cnfg');
+	Post(Main(), MSG_CONFIGURE);
 	EXPECT_TRUE(ShownSoon(keys));
 	BAutolock lock(keys);
 	EXPECT_EQ(BPoint(20, 30), keys->Frame().LeftTop());
@@ -392,7 +392,7 @@ TEST_F(TWindowTest, ShowWindowCentresAWindowThatIsWhollyOffScreen)
 		BAutolock lock(keys);
 		keys->MoveTo(3000, 3000);
 	}
-	Post(Main(), 'cnfg');
+	Post(Main(), MSG_CONFIGURE);
 	EXPECT_TRUE(ShownSoon(keys));
 	BAutolock lock(keys);
 	EXPECT_EQ(BPoint(416.5, 238.5), keys->Frame().LeftTop());
@@ -401,7 +401,7 @@ TEST_F(TWindowTest, ShowWindowCentresAWindowThatIsWhollyOffScreen)
 	keys->Hide();
 	keys->MoveTo(-100, 700);
 	keys->Unlock();
-	Post(Main(), 'cnfg');
+	Post(Main(), MSG_CONFIGURE);
 	keys->Lock();
 	EXPECT_EQ(BPoint(-100, 700), keys->Frame().LeftTop());
 }

@@ -60,13 +60,14 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		TPreferences prefs("Pelmora_data");
 		if (prefs.InitCheck() != B_OK)
 			prefs.ApplyDefaults();
-		static const char* const kKeys[] = {"left", "right", "fast", "drop", "ccw", "cw"};
+		static const char* const kKeys[] = {kPrefLeft, kPrefRight, kPrefFast, kPrefDrop, kPrefCcw,
+			kPrefCw};
 		for (const char* key : kKeys)
 			(void)prefs.GetInt8(key);
-		(void)prefs.GetInt32("start_level");
-		(void)prefs.GetInt32("rows_of_debris");
-		(void)prefs.GetBool("show_next");
-		(void)prefs.GetBool("sounds_on");
+		(void)prefs.GetInt32(kPrefStartLevel);
+		(void)prefs.GetInt32(kPrefRowsOfDebris);
+		(void)prefs.GetBool(kPrefShowNext);
+		(void)prefs.GetBool(kPrefSoundsOn);
 		for (int32 i = 0; i < 10; i++) {
 			(void)prefs.ScoreAt(i);
 			(void)prefs.NameAt(i);
@@ -82,11 +83,12 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if (reloaded.InitCheck() != B_OK)
 		abort();
 	static const struct { const char* name; type_code type; } kTable[] = {
-		{"score", B_INT32_TYPE}, {"name", B_STRING_TYPE}};
+		{kPrefScore, B_INT32_TYPE}, {kPrefName, B_STRING_TYPE}};
 	for (const auto& array : kTable) {
 		type_code type;
 		int32 count = 0;
-		if (reloaded.GetInfo(array.name, &type, &count) != B_OK || type != array.type || count != 10)
+		if (reloaded.Snapshot().GetInfo(array.name, &type, &count) != B_OK || type != array.type
+				|| count != 10)
 			abort();
 	}
 	if (sPrompted >= 0 && (reloaded.NameAt(sPrompted) != sName || reloaded.ScoreAt(sPrompted)

@@ -24,8 +24,8 @@ TEST_F(AutoPlayerTest, FiftyGamesKeepTheWellsRules)
 	int32 multiRow = 0;
 	for (uint32 seed = 1; seed <= 50; seed++) {
 		SCOPED_TRACE(testing::Message() << "seed " << seed);
-		fPrefs->SetInt32("start_level", 1 + seed % 15);
-		fPrefs->SetInt32("rows_of_debris", seed % 8);
+		fPrefs->SetInt32(kPrefStartLevel, 1 + seed % 15);
+		fPrefs->SetInt32(kPrefRowsOfDebris, seed % 8);
 		const autoplay::GameRecord game = player.PlayGame(seed, options);
 
 		ASSERT_TRUE(game.ended);

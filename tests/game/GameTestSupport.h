@@ -3,6 +3,7 @@
 #ifndef GAME_TEST_SUPPORT_H
 #define GAME_TEST_SUPPORT_H
 
+#include "GameMessages.h"
 #include "GameView.h"
 #include "NextView.h"
 #include "PlayWindow.h"
@@ -79,7 +80,7 @@ protected:
 	// A gravity tick as the gravity thread posts it, handled before this returns.
 	void Tick()
 	{
-		BMessage tick('puls');
+		BMessage tick(MSG_TICK);
 		fWindow->PostMessage(&tick, Game());
 		ASSERT_TRUE(Idle());
 	}
@@ -93,9 +94,9 @@ protected:
 
 	void SetStart(int32 level, int32 debris = 0, bool sounds = false)
 	{
-		fPrefs->SetInt32("start_level", level);
-		fPrefs->SetInt32("rows_of_debris", debris);
-		fPrefs->SetBool("sounds_on", sounds);
+		fPrefs->SetInt32(kPrefStartLevel, level);
+		fPrefs->SetInt32(kPrefRowsOfDebris, debris);
+		fPrefs->SetBool(kPrefSoundsOn, sounds);
 	}
 
 	// Starts a game and makes its first two pieces.

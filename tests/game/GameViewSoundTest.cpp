@@ -74,7 +74,7 @@ protected:
 
 	void SwitchSounds(bool on)
 	{
-		fPrefs->SetBool("sounds_on", on);
+		fPrefs->SetBool(kPrefSoundsOn, on);
 		Locked([&] { Game()->PrefsChanged(); });
 	}
 

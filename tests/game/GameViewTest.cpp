@@ -133,7 +133,7 @@ class GameViewKeyTest : public GameFixture, public testing::WithParamInterface<K
 TEST_P(GameViewKeyTest, LettersCompareInUpperCase)
 {
 	const KeyCase c = GetParam();
-	fPrefs->SetInt8("left", c.binding);
+	fPrefs->SetInt8(kPrefLeft, c.binding);
 	Locked([&] { Game()->PrefsChanged(); });
 	StartGame();
 	FallingPiece(4);
@@ -199,8 +199,8 @@ TEST_F(GameViewTest, EveryActionFollowsItsBinding)
 
 TEST_F(GameViewTest, DropWinsOverLeftOnTheSameKey)
 {
-	fPrefs->SetInt8("drop", 'J');
-	fPrefs->SetInt8("left", 'J');
+	fPrefs->SetInt8(kPrefDrop, 'J');
+	fPrefs->SetInt8(kPrefLeft, 'J');
 	Locked([&] { Game()->PrefsChanged(); });
 	StartGame();
 	FallingPiece(4);
@@ -346,7 +346,7 @@ TEST_F(GameViewTest, BlockedFirstStepEndsTheGame)
 		EXPECT_EQ(Game()->NextPiece(), nullptr);
 		EXPECT_EQ(fWindow->Next()->Piece(), -1);
 		int32 best = 0;
-		EXPECT_EQ(fPrefs->FindInt32("score", 0, &best), B_OK);
+		EXPECT_EQ(fPrefs->FindInt32(kPrefScore, 0, &best), B_OK);
 		EXPECT_EQ(best, 5);
 		// The score, rows and level views keep their values until the next game.
 		EXPECT_STREQ(fWindow->Score()->GetText(), "000005");
@@ -373,7 +373,7 @@ TEST_F(GameViewTest, TickQueuedBeforeGameOverIsIgnored)
 {
 	StartGame();
 	Locked([&] {
-		BMessage tick('puls');
+		BMessage tick(MSG_TICK);
 		fWindow->PostMessage(&tick, Game());
 		Game()->GameOver();
 	});
@@ -441,10 +441,10 @@ TEST_F(GameViewTest, SettingsChangedMidGameKeepTheLevel)
 	ClearRowsWithBar(4);
 	Locked([&] { ASSERT_EQ(Game()->Level(), 2); });
 
-	fPrefs->SetInt32("start_level", 9);
-	fPrefs->SetInt32("rows_of_debris", 7);
-	fPrefs->SetBool("sounds_on", false);
-	fPrefs->SetInt8("left", 'A');
+	fPrefs->SetInt32(kPrefStartLevel, 9);
+	fPrefs->SetInt32(kPrefRowsOfDebris, 7);
+	fPrefs->SetBool(kPrefSoundsOn, false);
+	fPrefs->SetInt8(kPrefLeft, 'A');
 	Locked([&] {
 		Game()->PrefsChanged();
 		EXPECT_EQ(Game()->Level(), 2);
@@ -469,7 +469,7 @@ TEST_F(GameViewTest, SettingsChangedMidGameKeepTheLevel)
 TEST_F(GameViewTest, NewGameReadsTheSettings)
 {
 	SetStart(7, 3, false);
-	fPrefs->SetInt8("cw", 'W');
+	fPrefs->SetInt8(kPrefCw, 'W');
 	StartGame();
 	Locked([&] {
 		EXPECT_EQ(Game()->Level(), 7);
@@ -630,7 +630,7 @@ TEST_F(GameViewTest, ShiftDownKeepsColours)
 TEST_F(GameViewTest, DebrisRowsHoldOneToNineCells)
 {
 	for (int32 debris : {0, 1, 5, 14, 20, 25, -3, 2147483647, -2147483647 - 1}) {
-		fPrefs->SetInt32("rows_of_debris", debris);
+		fPrefs->SetInt32(kPrefRowsOfDebris, debris);
 		Locked([&] { Game()->PrefsChanged(); });
 		const int32 expected = std::clamp(debris, (int32)0, (int32)20);
 		for (uint32 seed = 1; seed <= 60; seed++) {
@@ -702,6 +702,103 @@ TEST_P(GameViewTimerTest, FirstTickComesOneIntervalAfterTheStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GameViewTimerTest, testing::Values(1, 15, 40));
+
+
+// The gravity thread has woken for every wake-up that came due and sleeps again.
+bool
+GravityAsleep()
+{
+	return wait_until(nullptr, [] {
+		return BPrivate::virtual_sleepers() == 1 && !BPrivate::virtual_sleeper_due();
+	});
+}
+
+
+TEST_F(GameViewTest, NoTickIsPostedWhileAPieceRests)
+{
+	SetStart(1);
+	StartGame();
+	ASSERT_TRUE(GravityAsleep());
+	const bigtime_t interval = GameView::GravityInterval(1);
+	// An upright bar in column 0, one row above the floor and a row it completes.
+	Locked([&] {
+		for (int32 x = 1; x < 10; x++)
+			Game()->SetCell(x, 19, kDebris);
+		Vandrix* bar = new Vandrix(Game(), 1);
+		Game()->SetCurrentPiece(bar);
+		bar->ShiftDown();
+		bar->Rotate(0);
+		for (int i = 0; i < 5; i++)
+			bar->Shift(2);
+		while (bar->Position().y < 17)
+			bar->ShiftDown();
+	});
+
+	// The landing waits in the row fade for the well's image, which the test holds: the piece
+	// rests for as long as the test wants, while the gravity thread wakes three times.
+	BBitmap* image = Game()->OffscreenBitmap();
+	ASSERT_TRUE(image->Lock());
+	BMessage tick(MSG_TICK);
+	fWindow->PostMessage(&tick, Game());
+	EXPECT_TRUE(wait_until(nullptr, [&] { return Game()->RestingQ(); }));
+	for (int i = 0; i < 3; i++) {
+		BPrivate::advance_virtual_clock(interval);
+		EXPECT_TRUE(GravityAsleep());
+	}
+	image->Unlock();
+	ASSERT_TRUE(Idle());
+
+	// No tick was queued behind the landing: the new piece still waits above the well.
+	const float waiting = Locked([&] {
+		EXPECT_FALSE(Game()->RestingQ());
+		EXPECT_EQ(Game()->CellAt(1, 19), Game()->EmptyColor());	// the row went
+		return Game()->CurrentPiece()->Position().y;
+	});
+	EXPECT_EQ(waiting, -1);
+	// Gravity goes on as before once the piece is no longer resting.
+	BPrivate::advance_virtual_clock(interval);
+	EXPECT_TRUE(wait_until(Display(), [&] {
+		return Locked([&] { return Game()->CurrentPiece()->Position().y == waiting + 1; });
+	}));
+}
+
+
+TEST_F(GameViewTest, ALevelChangeTakesEffectFromTheNextSleep)
+{
+	SetStart(1);
+	const bigtime_t start = system_time();
+	StartGame();
+	ASSERT_TRUE(GravityAsleep());
+	// Ten rows, cleared on this thread, raise the level to 2 during the first sleep; their fades
+	// move the virtual clock on.
+	for (int32 rows : {4, 4, 2})
+		ClearRowsWithBar(rows);
+	ASSERT_EQ(Locked([&] { return Game()->Level(); }), 2);
+	const bigtime_t slept = system_time() - start;
+	const bigtime_t first = GameView::GravityInterval(1);
+	const bigtime_t second = GameView::GravityInterval(2);
+	ASSERT_LT(slept, first);
+	ASSERT_LT(second, first);
+	auto row = [&] { return Locked([&] { return Game()->CurrentPiece()->Position().y; }); };
+	const float waiting = row();
+
+	// The sleep in progress keeps the interval of level 1...
+	BPrivate::advance_virtual_clock(first - slept - 1);
+	ASSERT_TRUE(GravityAsleep());
+	ASSERT_TRUE(Idle());
+	EXPECT_EQ(row(), waiting);
+	BPrivate::advance_virtual_clock(1);
+	EXPECT_TRUE(wait_until(Display(), [&] { return row() == waiting + 1; }));
+
+	// ...and the next one has level 2's.
+	ASSERT_TRUE(GravityAsleep());
+	BPrivate::advance_virtual_clock(second - 1);
+	ASSERT_TRUE(GravityAsleep());
+	ASSERT_TRUE(Idle());
+	EXPECT_EQ(row(), waiting + 1);
+	BPrivate::advance_virtual_clock(1);
+	EXPECT_TRUE(wait_until(Display(), [&] { return row() == waiting + 2; }));
+}
 
 
 TEST_F(GameViewTest, NothingIsPostedAfterGameOver)

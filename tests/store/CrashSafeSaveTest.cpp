@@ -2,6 +2,7 @@
 // damaged settings file: after every kill the file loads, and holds one of the states that were saved.
 // What the killed saves left beside it is gone after the next save.
 #include <TPreferences.h>
+#include <TestHelpers.h>
 
 #include <File.h>
 #include <Message.h>
@@ -25,12 +26,12 @@ namespace {
 void
 SetState(TPreferences& prefs, int32 n)
 {
-	prefs.SetInt32("start_level", n);
-	prefs.SetInt32("rows_of_debris", n % 15);
+	prefs.SetInt32(kPrefStartLevel, n);
+	prefs.SetInt32(kPrefRowsOfDebris, n % 15);
 	std::string version(1 + n % 97, 'a' + n % 26);
-	prefs.SetString("version", version.c_str());
+	prefs.SetString(kPrefVersion, version.c_str());
 	for (int32 i = 0; i < 10; i++)
-		prefs.ReplaceInt32("score", i, n * 10 - i);
+		prefs.ReplaceInt32(kPrefScore, i, n * 10 - i);
 }
 
 // True when the message holds exactly state n for some n of at least `oldest`.
@@ -38,26 +39,26 @@ bool
 HoldsASavedState(const BMessage& prefs, int32 oldest, std::string* why)
 {
 	int32 n = -1;
-	prefs.FindInt32("start_level", &n);
+	prefs.FindInt32(kPrefStartLevel, &n);
 	if (n < oldest) {
 		*why = "start_level " + std::to_string(n) + " was never saved";
 		return false;
 	}
 	const char* version = nullptr;
-	if (prefs.FindString("version", &version) != B_OK
+	if (prefs.FindString(kPrefVersion, &version) != B_OK
 		|| std::string(version) != std::string(1 + n % 97, 'a' + n % 26)) {
 		*why = "version does not belong to state " + std::to_string(n);
 		return false;
 	}
 	int32 debris = -1;
-	prefs.FindInt32("rows_of_debris", &debris);
+	prefs.FindInt32(kPrefRowsOfDebris, &debris);
 	if (debris != n % 15) {
 		*why = "rows_of_debris does not belong to state " + std::to_string(n);
 		return false;
 	}
 	for (int32 i = 0; i < 10; i++) {
 		int32 score = -1;
-		prefs.FindInt32("score", i, &score);
+		prefs.FindInt32(kPrefScore, i, &score);
 		if (score != n * 10 - i) {
 			*why = "score " + std::to_string(i) + " does not belong to state " + std::to_string(n);
 			return false;
@@ -68,21 +69,9 @@ HoldsASavedState(const BMessage& prefs, int32 oldest, std::string* why)
 
 class CrashSafeSaveTest : public testing::Test {
 protected:
-	void SetUp() override
-	{
-		char folder[] = "/tmp/pelmora-crash-XXXXXX";
-		ASSERT_NE(mkdtemp(folder), nullptr);
-		fRoot = folder;
-		setenv("XDG_CONFIG_HOME", fRoot.c_str(), 1);
-	}
+	void SetUp() override { fRoot = fScratch.Path(); }
 
-	void TearDown() override
-	{
-		std::string command = "rm -rf '" + fRoot + "'";
-		(void)system(command.c_str());
-		unsetenv("XDG_CONFIG_HOME");
-	}
-
+	ScratchSettings fScratch;
 	std::string fRoot;
 };
 
@@ -136,7 +125,7 @@ TEST_F(CrashSafeSaveTest, AThousandKillsDuringSavesLeaveNoDamagedFile)
 			if (damaged > 5)
 				break;
 		}
-		loaded.FindInt32("start_level", &newest);
+		loaded.FindInt32(kPrefStartLevel, &newest);
 	}
 	EXPECT_EQ(damaged, 0);
 

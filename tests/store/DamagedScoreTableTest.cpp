@@ -2,6 +2,7 @@
 // fixed-size names, scores of another type or item size, arrays of lengths that disagree. The game
 // over of each one ends, its name is stored, and the saved file holds ten scores and ten names.
 #include <TPreferences.h>
+#include <TestHelpers.h>
 
 #include <File.h>
 #include <Message.h>
@@ -25,7 +26,7 @@ AddFixedNames(BMessage& file, int width, const std::vector<std::string>& names)
 	for (const std::string& name : names) {
 		std::vector<char> item(width, '\0');
 		memcpy(item.data(), name.data(), std::min<size_t>(name.size(), width - 1));
-		file.AddData("name", B_STRING_TYPE, item.data(), width, true);
+		file.AddData(kPrefName, B_STRING_TYPE, item.data(), width, true);
 	}
 }
 
@@ -34,7 +35,7 @@ void
 AddScores(BMessage& file, const std::vector<int32>& scores)
 {
 	for (int32 score : scores)
-		file.AddInt32("score", score);
+		file.AddInt32(kPrefScore, score);
 }
 
 
@@ -42,7 +43,7 @@ void
 AddNames(BMessage& file, const std::vector<std::string>& names)
 {
 	for (const std::string& name : names)
-		file.AddString("name", name.c_str());
+		file.AddString(kPrefName, name.c_str());
 }
 
 
@@ -81,11 +82,7 @@ class DamagedScoreTableTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		char folder[] = "/tmp/pelmora-table-XXXXXX";
-		ASSERT_NE(mkdtemp(folder), nullptr);
-		fRoot = folder;
-		setenv("XDG_CONFIG_HOME", fRoot.c_str(), 1);
-		fFile = fRoot + "/Pelmora_data";
+		fFile = fScratch.File();
 		sPrompted = -1;
 		// As the high-score window does when the player presses Enter.
 		TPreferences::SetNamePrompt([](TPreferences* prefs, TWindow*, int index) {
@@ -97,9 +94,6 @@ protected:
 	void TearDown() override
 	{
 		TPreferences::SetNamePrompt(nullptr);
-		std::string command = "rm -rf '" + fRoot + "'";
-		(void)system(command.c_str());
-		unsetenv("XDG_CONFIG_HOME");
 	}
 
 	void WriteFile(const std::vector<char>& bytes)
@@ -108,7 +102,7 @@ protected:
 		out.write(bytes.data(), bytes.size());
 	}
 
-	std::string fRoot;
+	ScratchSettings fScratch;
 	std::string fFile;
 	static int sPrompted;
 };
@@ -150,11 +144,11 @@ TEST_F(DamagedScoreTableTest, GameOverEndsStoresTheNameAndSavesTenAndTen)
 			nullptr, true, 8, {1200, 1100, 1000, 900, 800, 700, 600, 500, 450, 400},
 			{"A00", "A01", "A02", "A03", "A04", "A05", "A06", "A07", "ALICE", "A08"}},
 		{"scores of 8-byte items",
-			[](BMessage& f) { f.AddInt64("score", 500); f.AddInt64("score", 400); AddNames(f, {"X", "Y"}); },
+			[](BMessage& f) { f.AddInt64(kPrefScore, 500); f.AddInt64(kPrefScore, 400); AddNames(f, {"X", "Y"}); },
 			Int64AsInt32, false, 0, {450, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 			{"ALICE", "--", "--", "--", "--", "--", "--", "--", "--", "--"}},
 		{"scores of 2-byte items",
-			[](BMessage& f) { f.AddInt16("score", 5); f.AddInt16("score", 4); AddNames(f, {"X", "Y", "Z"}); },
+			[](BMessage& f) { f.AddInt16(kPrefScore, 5); f.AddInt16(kPrefScore, 4); AddNames(f, {"X", "Y", "Z"}); },
 			nullptr, true, 0, {450, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 			{"ALICE", "X", "Y", "Z", "--", "--", "--", "--", "--", "--"}},
 		{"three scores, seven names",
@@ -176,8 +170,8 @@ TEST_F(DamagedScoreTableTest, GameOverEndsStoresTheNameAndSavesTenAndTen)
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.what);
-		BMessage file('pref');
-		file.AddInt32("start_level", 7);
+		BMessage file(kPreferencesWhat);
+		file.AddInt32(kPrefStartLevel, 7);
 		c.table(file);
 		std::vector<char> bytes(file.FlattenedSize());
 		ASSERT_EQ(file.Flatten(bytes.data(), bytes.size()), B_OK);
@@ -200,34 +194,34 @@ TEST_F(DamagedScoreTableTest, GameOverEndsStoresTheNameAndSavesTenAndTen)
 		ASSERT_EQ(saved.Unflatten(&in), B_OK);
 		type_code type;
 		int32 count = 0;
-		ASSERT_EQ(saved.GetInfo("score", &type, &count), B_OK);
+		ASSERT_EQ(saved.GetInfo(kPrefScore, &type, &count), B_OK);
 		EXPECT_EQ(type, B_INT32_TYPE);
 		EXPECT_EQ(count, 10);
-		ASSERT_EQ(saved.GetInfo("name", &type, &count), B_OK);
+		ASSERT_EQ(saved.GetInfo(kPrefName, &type, &count), B_OK);
 		EXPECT_EQ(type, B_STRING_TYPE);
 		EXPECT_EQ(count, 10);
 		std::vector<int32> scores;
 		std::vector<std::string> names;
 		for (int32 i = 0; i < 10; i++) {
 			int32 score = -1;
-			saved.FindInt32("score", i, &score);
+			saved.FindInt32(kPrefScore, i, &score);
 			scores.push_back(score);
 			const char* name = "?";
-			saved.FindString("name", i, &name);
+			saved.FindString(kPrefName, i, &name);
 			names.push_back(name);
 		}
 		EXPECT_EQ(scores, c.scores);
 		EXPECT_EQ(names, c.names);
 		// The rest of the file is kept where it loaded.
 		int32 level = 0;
-		saved.FindInt32("start_level", &level);
+		saved.FindInt32(kPrefStartLevel, &level);
 		EXPECT_EQ(level, c.loads ? 7 : 1);
 	}
 }
 
 TEST_F(DamagedScoreTableTest, FixedSizeNamesTakeANewNameOfAnyLength)
 {
-	BMessage file('pref');
+	BMessage file(kPreferencesWhat);
 	AddScores(file, Hundreds(1000, 10));
 	AddFixedNames(file, 4, Numbered("N0", 10));
 	std::vector<char> bytes(file.FlattenedSize());

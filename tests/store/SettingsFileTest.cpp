@@ -1,6 +1,7 @@
 // Where a save lands and what it leaves: a linked settings file stays linked, the file keeps its
 // permissions and owner, and temporaries that killed saves left behind go at the next save.
 #include <TPreferences.h>
+#include <TestHelpers.h>
 
 #include <File.h>
 #include <Message.h>
@@ -22,22 +23,12 @@ class SettingsFileTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		char folder[] = "/tmp/pelmora-file-XXXXXX";
-		ASSERT_NE(mkdtemp(folder), nullptr);
-		fRoot = folder;
-		fConfig = fRoot + "/config";
+		fRoot = fScratch.Root();
+		fConfig = fScratch.Path();
 		fDotfiles = fRoot + "/dotfiles";
 		ASSERT_EQ(mkdir(fConfig.c_str(), 0700), 0);
 		ASSERT_EQ(mkdir(fDotfiles.c_str(), 0755), 0);
-		setenv("XDG_CONFIG_HOME", fConfig.c_str(), 1);
-		fFile = fConfig + "/Pelmora_data";
-	}
-
-	void TearDown() override
-	{
-		std::string command = "rm -rf '" + fRoot + "'";
-		(void)system(command.c_str());
-		unsetenv("XDG_CONFIG_HOME");
+		fFile = fScratch.File();
 	}
 
 	// Saves a store whose start level is `level`.
@@ -46,7 +37,7 @@ protected:
 		TPreferences prefs("Pelmora_data");
 		if (prefs.InitCheck() != B_OK)
 			prefs.ApplyDefaults();
-		prefs.SetInt32("start_level", level);
+		prefs.SetInt32(kPrefStartLevel, level);
 	}
 
 	// The start level the file holds, read without a store; -1 when it does not load.
@@ -57,7 +48,7 @@ protected:
 		int32 level = -1;
 		if (in.InitCheck() != B_OK || loaded.Unflatten(&in) != B_OK)
 			return -1;
-		loaded.FindInt32("start_level", &level);
+		loaded.FindInt32(kPrefStartLevel, &level);
 		return level;
 	}
 
@@ -91,6 +82,7 @@ protected:
 		close(fd);
 	}
 
+	ScratchSettings fScratch{"config"};
 	std::string fRoot;
 	std::string fConfig;
 	std::string fDotfiles;

@@ -1,4 +1,5 @@
 #include <TPreferences.h>
+#include <TestHelpers.h>
 
 #include <File.h>
 
@@ -14,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -24,12 +26,9 @@ class TPreferencesTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		char folder[] = "/tmp/pelmora-store-XXXXXX";
-		ASSERT_NE(mkdtemp(folder), nullptr);
-		fRoot = folder;
-		fConfig = fRoot + "/config";
-		setenv("XDG_CONFIG_HOME", fConfig.c_str(), 1);
-		fFile = fConfig + "/Pelmora_data";
+		fRoot = fScratch.Root();
+		fConfig = fScratch.Path();
+		fFile = fScratch.File();
 		sPrompts.clear();
 		TPreferences::SetNamePrompt(nullptr);
 	}
@@ -37,10 +36,7 @@ protected:
 	void TearDown() override
 	{
 		TPreferences::SetNamePrompt(nullptr);
-		chmod(fConfig.c_str(), 0700);
-		std::string command = "rm -rf '" + fRoot + "'";
-		(void)system(command.c_str());
-		unsetenv("XDG_CONFIG_HOME");
+		chmod(fConfig.c_str(), 0700);	// so that the folder can be removed
 	}
 
 	void WriteFile(const std::vector<char>& bytes)
@@ -58,6 +54,21 @@ protected:
 
 	bool FileExists() { return access(fFile.c_str(), F_OK) == 0; }
 
+	// Entries in the settings folder; -1 when it cannot be read.
+	int ConfigEntries()
+	{
+		DIR* dir = opendir(fConfig.c_str());
+		if (dir == nullptr)
+			return -1;
+		int entries = 0;
+		while (struct dirent* entry = readdir(dir)) {
+			if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+				entries++;
+		}
+		closedir(dir);
+		return entries;
+	}
+
 	static std::vector<char> Flat(const BMessage& message)
 	{
 		std::vector<char> bytes(message.FlattenedSize());
@@ -73,8 +84,8 @@ protected:
 	void SetScores(TPreferences& prefs, std::vector<int32> scores)
 	{
 		for (int32 i = 0; i < (int32)scores.size(); i++) {
-			prefs.ReplaceInt32("score", i, scores[i]);
-			prefs.ReplaceString("name", i, ("P" + std::to_string(i)).c_str());
+			prefs.ReplaceInt32(kPrefScore, i, scores[i]);
+			prefs.ReplaceString(kPrefName, i, ("P" + std::to_string(i)).c_str());
 		}
 	}
 
@@ -98,9 +109,9 @@ protected:
 	{
 		int32 count = 0;
 		type_code type;
-		ASSERT_EQ(prefs.GetInfo("score", &type, &count), B_OK);
+		ASSERT_EQ(prefs.Snapshot().GetInfo(kPrefScore, &type, &count), B_OK);
 		EXPECT_EQ(count, 10);
-		ASSERT_EQ(prefs.GetInfo("name", &type, &count), B_OK);
+		ASSERT_EQ(prefs.Snapshot().GetInfo(kPrefName, &type, &count), B_OK);
 		EXPECT_EQ(count, 10);
 		for (int32 i = 0; i < 10; i++) {
 			EXPECT_EQ(prefs.ScoreAt(i), 0);
@@ -108,29 +119,31 @@ protected:
 		}
 		int8 key = 0;
 		const struct { const char* name; int8 value; } keys[] = {
-			{"left", 'J'}, {"right", 'L'}, {"fast", 'K'}, {"drop", ' '}, {"ccw", 'U'}, {"cw", 'O'}};
+			{kPrefLeft, 'J'}, {kPrefRight, 'L'}, {kPrefFast, 'K'}, {kPrefDrop, ' '}, {kPrefCcw, 'U'},
+			{kPrefCw, 'O'}};
 		for (const auto& k : keys) {
 			EXPECT_EQ(prefs.FindInt8(k.name, &key), B_OK) << k.name;
 			EXPECT_EQ(key, k.value) << k.name;
 		}
 		bool flag = false;
-		EXPECT_EQ(prefs.FindBool("show_next", &flag), B_OK);
+		EXPECT_EQ(prefs.FindBool(kPrefShowNext, &flag), B_OK);
 		EXPECT_TRUE(flag);
-		EXPECT_EQ(prefs.FindBool("sounds_on", &flag), B_OK);
+		EXPECT_EQ(prefs.FindBool(kPrefSoundsOn, &flag), B_OK);
 		EXPECT_TRUE(flag);
 		int32 value = -1;
-		EXPECT_EQ(prefs.FindInt32("number_of_scores", &value), B_OK);
+		EXPECT_EQ(prefs.FindInt32(kPrefNumberOfScores, &value), B_OK);
 		EXPECT_EQ(value, 10);
-		EXPECT_EQ(prefs.FindInt32("start_level", &value), B_OK);
+		EXPECT_EQ(prefs.FindInt32(kPrefStartLevel, &value), B_OK);
 		EXPECT_EQ(value, 1);
-		EXPECT_EQ(prefs.FindInt32("rows_of_debris", &value), B_OK);
+		EXPECT_EQ(prefs.FindInt32(kPrefRowsOfDebris, &value), B_OK);
 		EXPECT_EQ(value, 0);
 		const char* version = nullptr;
-		EXPECT_EQ(prefs.FindString("version", &version), B_OK);
+		EXPECT_EQ(prefs.FindString(kPrefVersion, &version), B_OK);
 		EXPECT_STREQ(version, "2.0");
-		EXPECT_EQ(prefs.CountNames(B_ANY_TYPE), 14);
+		EXPECT_EQ(prefs.Snapshot().CountNames(B_ANY_TYPE), 14);
 	}
 
+	ScratchSettings fScratch{"config"};
 	std::string fRoot;
 	std::string fConfig;
 	std::string fFile;
@@ -141,13 +154,37 @@ std::vector<int> TPreferencesTest::sPrompts;
 
 }	// namespace
 
+// The store's message is out of reach: an operation that would bypass the lock does not compile.
+template<typename Store>
+concept ReachesTheMessage = std::is_convertible_v<Store*, BMessage*>
+	|| requires(Store& store) { store.AddBool("x", true); }
+	|| requires(Store& store) { store.RemoveName("x"); }
+	|| requires(const Store& store) { store.FlattenedSize(); }
+	|| requires(Store& store) { store.what; };
+static_assert(!ReachesTheMessage<TPreferences>);
+
+// The key names are the file's format; a renamed constant would no longer read older files.
+TEST(SettingsKeys, NamesAreThoseOfTheFile)
+{
+	const struct { const char* constant; const char* name; } keys[] = {
+		{kPrefScore, "score"}, {kPrefName, "name"}, {kPrefNumberOfScores, "number_of_scores"},
+		{kPrefLeft, "left"}, {kPrefRight, "right"}, {kPrefFast, "fast"}, {kPrefDrop, "drop"},
+		{kPrefCcw, "ccw"}, {kPrefCw, "cw"}, {kPrefShowNext, "show_next"},
+		{kPrefSoundsOn, "sounds_on"}, {kPrefStartLevel, "start_level"},
+		{kPrefRowsOfDebris, "rows_of_debris"}, {kPrefVersion, "version"}};
+	for (const auto& key : keys)
+		EXPECT_STREQ(key.constant, key.name);
+	EXPECT_EQ(kPreferencesWhat, 0x70726566u);	// 'pref'
+}
+
 TEST_F(TPreferencesTest, NoFileGivesTheDefaultsAndTheFirstSaveCreatesIt)
 {
 	{
 		TPreferences prefs("Pelmora_data");
 		EXPECT_NE(prefs.InitCheck(), B_OK);
-		EXPECT_TRUE(prefs.IsEmpty());	// the defaults are added, so nothing may be there before
-		EXPECT_EQ(prefs.what, (uint32)'pref');
+		// The defaults are added, so nothing may be there before.
+		EXPECT_TRUE(prefs.Snapshot().IsEmpty());
+		EXPECT_EQ(prefs.Snapshot().what, (uint32)kPreferencesWhat);
 		EXPECT_STREQ(prefs.Path().Path(), fFile.c_str());
 		prefs.ApplyDefaults();
 		ExpectDefaults(prefs);
@@ -165,25 +202,25 @@ TEST_F(TPreferencesTest, NoFileGivesTheDefaultsAndTheFirstSaveCreatesIt)
 
 TEST_F(TPreferencesTest, PartialFileLoadsAsItIsAndReadersUseTheDefaults)
 {
-	BMessage partial('pref');
-	partial.AddInt32("start_level", 7);
-	partial.AddInt8("left", 'A');
-	partial.AddInt32("right", 99);	// another type than the key's
+	BMessage partial(kPreferencesWhat);
+	partial.AddInt32(kPrefStartLevel, 7);
+	partial.AddInt8(kPrefLeft, 'A');
+	partial.AddInt32(kPrefRight, 99);	// another type than the key's
 	WriteFile(Flat(partial));
 
 	TPreferences prefs("Pelmora_data");
 	EXPECT_EQ(prefs.InitCheck(), B_OK);
 	// The keys it holds stay, but for the one of another type, which could never be set again.
-	EXPECT_EQ(prefs.CountNames(B_ANY_TYPE), 2);
-	EXPECT_FALSE(prefs.HasInt32("right"));
-	EXPECT_FALSE(prefs.HasBool("show_next"));
-	EXPECT_EQ(prefs.GetInt32("start_level"), 7);
-	EXPECT_EQ(prefs.GetInt8("left"), 'A');
-	EXPECT_EQ(prefs.GetInt8("right"), 'L');
-	EXPECT_EQ(prefs.GetInt8("cw"), 'O');
-	EXPECT_TRUE(prefs.GetBool("show_next"));
-	EXPECT_TRUE(prefs.GetBool("sounds_on"));
-	EXPECT_EQ(prefs.GetInt32("rows_of_debris"), 0);
+	EXPECT_EQ(prefs.Snapshot().CountNames(B_ANY_TYPE), 2);
+	EXPECT_FALSE(prefs.HasInt32(kPrefRight));
+	EXPECT_FALSE(prefs.HasBool(kPrefShowNext));
+	EXPECT_EQ(prefs.GetInt32(kPrefStartLevel), 7);
+	EXPECT_EQ(prefs.GetInt8(kPrefLeft), 'A');
+	EXPECT_EQ(prefs.GetInt8(kPrefRight), 'L');
+	EXPECT_EQ(prefs.GetInt8(kPrefCw), 'O');
+	EXPECT_TRUE(prefs.GetBool(kPrefShowNext));
+	EXPECT_TRUE(prefs.GetBool(kPrefSoundsOn));
+	EXPECT_EQ(prefs.GetInt32(kPrefRowsOfDebris), 0);
 	EXPECT_EQ(prefs.ScoreAt(3), 0);
 	EXPECT_EQ(prefs.NameAt(9), "--");
 }
@@ -195,11 +232,11 @@ TEST_F(TPreferencesTest, GarbageGivesTheDefaultsAndTheNextSaveReplacesItWhole)
 	{
 		TPreferences prefs("Pelmora_data");
 		EXPECT_NE(prefs.InitCheck(), B_OK);
-		EXPECT_TRUE(prefs.IsEmpty());
+		EXPECT_TRUE(prefs.Snapshot().IsEmpty());
 		prefs.ApplyDefaults();
 		prefs.Save();
 		std::vector<char> saved = ReadFile();
-		EXPECT_EQ(saved, Flat(prefs));	// no stale garbage after the message
+		EXPECT_EQ(saved, Flat(prefs.Snapshot()));	// no stale garbage after the message
 	}
 	TPreferences again("Pelmora_data");
 	EXPECT_EQ(again.InitCheck(), B_OK);
@@ -208,8 +245,8 @@ TEST_F(TPreferencesTest, GarbageGivesTheDefaultsAndTheNextSaveReplacesItWhole)
 
 TEST_F(TPreferencesTest, FileThatFailsPartWayLeavesNoFieldsBehind)
 {
-	BMessage first('pref');
-	first.AddInt32("score", 1);
+	BMessage first(kPreferencesWhat);
+	first.AddInt32(kPrefScore, 1);
 	first.AddFloat("xcore", 2);
 	std::vector<char> bytes = Flat(first);
 	// Rename the second field to "score": a second type under one name, refused after the first.
@@ -220,7 +257,7 @@ TEST_F(TPreferencesTest, FileThatFailsPartWayLeavesNoFieldsBehind)
 	WriteFile(bytes);
 	TPreferences prefs("Pelmora_data");
 	EXPECT_NE(prefs.InitCheck(), B_OK);
-	EXPECT_TRUE(prefs.IsEmpty());
+	EXPECT_TRUE(prefs.Snapshot().IsEmpty());
 	prefs.ApplyDefaults();
 	ExpectDefaults(prefs);
 }
@@ -228,16 +265,16 @@ TEST_F(TPreferencesTest, FileThatFailsPartWayLeavesNoFieldsBehind)
 TEST_F(TPreferencesTest, SettersReplaceOrAddAndRefuseASecondType)
 {
 	TPreferences prefs("Pelmora_data");
-	EXPECT_EQ(prefs.SetInt32("start_level", 0), B_OK);	// added
-	EXPECT_EQ(prefs.SetInt32("start_level", 5), B_OK);	// replaced
+	EXPECT_EQ(prefs.SetInt32(kPrefStartLevel, 0), B_OK);	// added
+	EXPECT_EQ(prefs.SetInt32(kPrefStartLevel, 5), B_OK);	// replaced
 	int32 count = 0;
 	type_code type;
-	ASSERT_EQ(prefs.GetInfo("start_level", &type, &count), B_OK);
+	ASSERT_EQ(prefs.Snapshot().GetInfo(kPrefStartLevel, &type, &count), B_OK);
 	EXPECT_EQ(count, 1);
-	EXPECT_EQ(prefs.GetInt32("start_level"), 5);
+	EXPECT_EQ(prefs.GetInt32(kPrefStartLevel), 5);
 
-	EXPECT_EQ(prefs.SetBool("start_level", true), B_BAD_TYPE);
-	EXPECT_EQ(prefs.GetInt32("start_level"), 5);
+	EXPECT_EQ(prefs.SetBool(kPrefStartLevel, true), B_BAD_TYPE);
+	EXPECT_EQ(prefs.GetInt32(kPrefStartLevel), 5);
 
 	struct {
 		const char* name;
@@ -257,7 +294,7 @@ TEST_F(TPreferencesTest, SettersReplaceOrAddAndRefuseASecondType)
 	for (const auto& setter : setters) {
 		EXPECT_EQ(setter.first, B_OK) << setter.name;
 		EXPECT_EQ(setter.second, B_OK) << setter.name;
-		ASSERT_EQ(prefs.GetInfo(setter.name, &type, &count), B_OK);
+		ASSERT_EQ(prefs.Snapshot().GetInfo(setter.name, &type, &count), B_OK);
 		EXPECT_EQ(count, 1) << setter.name;
 	}
 	bool b = true;
@@ -267,7 +304,7 @@ TEST_F(TPreferencesTest, SettersReplaceOrAddAndRefuseASecondType)
 	prefs.FindString("string", &s);
 	EXPECT_STREQ(s, "bb");
 	BRect r;
-	prefs.BMessage::FindRect("rect", &r);
+	prefs.Snapshot().FindRect("rect", &r);
 	EXPECT_EQ(r, BRect(2, 2, 2, 2));
 }
 
@@ -287,7 +324,7 @@ TEST_F(TPreferencesTest, EveryCutOfARealFileIsRefusedCleanly)
 		WriteFile(std::vector<char>(full.begin(), full.begin() + length));
 		TPreferences prefs("Pelmora_data");
 		EXPECT_NE(prefs.InitCheck(), B_OK);
-		EXPECT_TRUE(prefs.IsEmpty());
+		EXPECT_TRUE(prefs.Snapshot().IsEmpty());
 	}
 	WriteFile(full);
 	TPreferences prefs("Pelmora_data");
@@ -302,7 +339,7 @@ TEST_F(TPreferencesTest, HundredMegabyteGarbageFileIsRefused)
 	WriteFile(garbage);
 	TPreferences prefs("Pelmora_data");
 	EXPECT_NE(prefs.InitCheck(), B_OK);
-	EXPECT_TRUE(prefs.IsEmpty());
+	EXPECT_TRUE(prefs.Snapshot().IsEmpty());
 }
 
 TEST_F(TPreferencesTest, ReadOnlyFolderKeepsTheOldFile)
@@ -312,7 +349,7 @@ TEST_F(TPreferencesTest, ReadOnlyFolderKeepsTheOldFile)
 	{
 		TPreferences prefs("Pelmora_data");
 		prefs.ApplyDefaults();
-		prefs.SetInt32("start_level", 3);
+		prefs.SetInt32(kPrefStartLevel, 3);
 	}
 	std::vector<char> before = ReadFile();
 	ASSERT_FALSE(before.empty());
@@ -320,21 +357,12 @@ TEST_F(TPreferencesTest, ReadOnlyFolderKeepsTheOldFile)
 	{
 		TPreferences prefs("Pelmora_data");
 		ASSERT_EQ(prefs.InitCheck(), B_OK);
-		prefs.SetInt32("start_level", 9);
+		prefs.SetInt32(kPrefStartLevel, 9);
 		prefs.Save();
 	}
 	EXPECT_EQ(ReadFile(), before);
 	chmod(fConfig.c_str(), 0700);
-	// No temporary file was left behind.
-	DIR* dir = opendir(fConfig.c_str());
-	ASSERT_NE(dir, nullptr);
-	int entries = 0;
-	while (struct dirent* entry = readdir(dir)) {
-		if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-			entries++;
-	}
-	closedir(dir);
-	EXPECT_EQ(entries, 1);
+	EXPECT_EQ(ConfigEntries(), 1);	// no temporary file left behind
 }
 
 TEST_F(TPreferencesTest, FullDiskKeepsTheOldFile)
@@ -356,11 +384,11 @@ TEST_F(TPreferencesTest, FullDiskKeepsTheOldFile)
 	{
 		TPreferences prefs("Pelmora_data");
 		ASSERT_EQ(prefs.InitCheck(), B_OK);
-		prefs.SetInt32("start_level", 9);
+		prefs.SetInt32(kPrefStartLevel, 9);
 		prefs.Save();
 		setrlimit(RLIMIT_FSIZE, &old);
 		prefs.Save();	// the destructor's save, with room again, succeeds
-		prefs.SetInt32("start_level", 4);
+		prefs.SetInt32(kPrefStartLevel, 4);
 		setrlimit(RLIMIT_FSIZE, &tiny);
 	}
 	setrlimit(RLIMIT_FSIZE, &old);
@@ -368,16 +396,8 @@ TEST_F(TPreferencesTest, FullDiskKeepsTheOldFile)
 
 	TPreferences prefs("Pelmora_data");
 	EXPECT_EQ(prefs.InitCheck(), B_OK);
-	EXPECT_EQ(prefs.GetInt32("start_level"), 9);	// the failed saves changed nothing
-	DIR* dir = opendir(fConfig.c_str());
-	ASSERT_NE(dir, nullptr);
-	int entries = 0;
-	while (struct dirent* entry = readdir(dir)) {
-		if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-			entries++;
-	}
-	closedir(dir);
-	EXPECT_EQ(entries, 1);
+	EXPECT_EQ(prefs.GetInt32(kPrefStartLevel), 9);	// the failed saves changed nothing
+	EXPECT_EQ(ConfigEntries(), 1);	// no temporary file left behind
 }
 
 TEST_F(TPreferencesTest, SmallerStoreSavedOverALargerFileLoadsExactly)
@@ -385,12 +405,12 @@ TEST_F(TPreferencesTest, SmallerStoreSavedOverALargerFileLoadsExactly)
 	{
 		TPreferences prefs("Pelmora_data");
 		prefs.ApplyDefaults();
-		prefs.SetString("version", std::string(500, 'v').c_str());
+		prefs.SetString(kPrefVersion, std::string(500, 'v').c_str());
 	}
 	size_t large = ReadFile().size();
 	{
 		TPreferences prefs("Pelmora_data");
-		prefs.SetString("version", "2.0");
+		prefs.SetString(kPrefVersion, "2.0");
 	}
 	EXPECT_LT(ReadFile().size(), large);
 	TPreferences prefs("Pelmora_data");
@@ -404,7 +424,7 @@ TEST_F(TPreferencesTest, TwoThreadsReadAndWriteTheStore)
 	prefs.ApplyDefaults();
 	std::thread writer([&] {
 		for (int32 i = 0; i < 300; i++) {
-			prefs.SetInt32("start_level", i % 15 + 1);
+			prefs.SetInt32(kPrefStartLevel, i % 15 + 1);
 			prefs.SetNameAt(i % 10, (i % 2) != 0 ? "ODD" : "EVEN");
 			if (i % 50 == 0)
 				prefs.Save();
@@ -412,7 +432,7 @@ TEST_F(TPreferencesTest, TwoThreadsReadAndWriteTheStore)
 	});
 	std::thread reader([&] {
 		for (int32 i = 0; i < 300; i++) {
-			int32 level = prefs.GetInt32("start_level");
+			int32 level = prefs.GetInt32(kPrefStartLevel);
 			EXPECT_GE(level, 1);
 			EXPECT_LE(level, 15);
 			std::string name = prefs.NameAt(i % 10);
@@ -483,10 +503,10 @@ TEST_F(TPreferencesTest, RankingCases)
 
 TEST_F(TPreferencesTest, ShortOrMistypedArraysArePaddedBeforeRanking)
 {
-	BMessage file('pref');
-	file.AddInt32("score", 300);
-	file.AddInt32("score", 100);
-	file.AddString("name", "ONE");
+	BMessage file(kPreferencesWhat);
+	file.AddInt32(kPrefScore, 300);
+	file.AddInt32(kPrefScore, 100);
+	file.AddString(kPrefName, "ONE");
 	WriteFile(Flat(file));
 	TPreferences::SetNamePrompt(Prompt);
 	{
@@ -497,13 +517,13 @@ TEST_F(TPreferencesTest, ShortOrMistypedArraysArePaddedBeforeRanking)
 		EXPECT_EQ(Names(prefs), (std::vector<std::string>{"ONE", "--", "--", "--", "--", "--",
 			"--", "--", "--", "--"}));
 		EXPECT_EQ(sPrompts, std::vector<int>{1});
-		EXPECT_TRUE(prefs.HasInt32("score", 9));
-		EXPECT_TRUE(prefs.HasString("name", 9));
+		EXPECT_TRUE(prefs.HasInt32(kPrefScore, 9));
+		EXPECT_TRUE(prefs.HasString(kPrefName, 9));
 	}
 
-	BMessage mistyped('pref');
-	mistyped.AddString("score", "not a number");
-	mistyped.AddInt8("name", 1);
+	BMessage mistyped(kPreferencesWhat);
+	mistyped.AddString(kPrefScore, "not a number");
+	mistyped.AddInt8(kPrefName, 1);
 	WriteFile(Flat(mistyped));
 	TPreferences prefs("Pelmora_data");
 	ASSERT_EQ(prefs.InitCheck(), B_OK);

@@ -26,23 +26,23 @@ TEST(WrongTypeKeysTest, KeysOfAnotherTypeReadAsDefaultsAndCanBeSetAgain)
 {
 	ScratchSettings settings;
 	mkdir(settings.Path().c_str(), 0700);
-	BMessage stored('pref');
-	stored.AddInt32("left", 65);	// an int8 key, stored as int32
-	stored.AddBool("start_level", true);	// an int32 key, stored as bool
-	stored.AddInt8("right", 'M');	// right as it should be
-	stored.AddInt32("version", 2);
+	BMessage stored(kPreferencesWhat);
+	stored.AddInt32(kPrefLeft, 65);	// an int8 key, stored as int32
+	stored.AddBool(kPrefStartLevel, true);	// an int32 key, stored as bool
+	stored.AddInt8(kPrefRight, 'M');	// right as it should be
+	stored.AddInt32(kPrefVersion, 2);
 	WriteSettings(settings.File(), stored);
 
 	{
 		TPreferences prefs("Pelmora_data");
 		ASSERT_EQ(prefs.InitCheck(), B_OK);
-		EXPECT_EQ(prefs.GetInt8("left"), 74);
-		EXPECT_EQ(prefs.GetInt32("start_level"), 1);
-		EXPECT_EQ(prefs.GetInt8("right"), 'M');
+		EXPECT_EQ(prefs.GetInt8(kPrefLeft), 74);
+		EXPECT_EQ(prefs.GetInt32(kPrefStartLevel), 1);
+		EXPECT_EQ(prefs.GetInt8(kPrefRight), 'M');
 
-		EXPECT_EQ(prefs.SetInt8("left", 'A'), B_OK);
-		EXPECT_EQ(prefs.SetInt32("start_level", 7), B_OK);
-		EXPECT_EQ(prefs.SetString("version", "2.0"), B_OK);
+		EXPECT_EQ(prefs.SetInt8(kPrefLeft, 'A'), B_OK);
+		EXPECT_EQ(prefs.SetInt32(kPrefStartLevel, 7), B_OK);
+		EXPECT_EQ(prefs.SetString(kPrefVersion, "2.0"), B_OK);
 		prefs.Save();
 	}
 
@@ -53,13 +53,13 @@ TEST(WrongTypeKeysTest, KeysOfAnotherTypeReadAsDefaultsAndCanBeSetAgain)
 	int8 right = 0;
 	int32 level = 0;
 	const char* version = nullptr;
-	EXPECT_EQ(saved.FindInt8("left", &left), B_OK);
+	EXPECT_EQ(saved.FindInt8(kPrefLeft, &left), B_OK);
 	EXPECT_EQ(left, 'A');
-	EXPECT_EQ(saved.FindInt32("start_level", &level), B_OK);
+	EXPECT_EQ(saved.FindInt32(kPrefStartLevel, &level), B_OK);
 	EXPECT_EQ(level, 7);
-	EXPECT_EQ(saved.FindInt8("right", &right), B_OK);
+	EXPECT_EQ(saved.FindInt8(kPrefRight, &right), B_OK);
 	EXPECT_EQ(right, 'M');
-	EXPECT_EQ(saved.FindString("version", &version), B_OK);
+	EXPECT_EQ(saved.FindString(kPrefVersion, &version), B_OK);
 }
 
 }	// namespace

@@ -16,14 +16,17 @@
 #include <string>
 #include <thread>
 
-// Points the settings folder at a new empty temporary folder for the life of the object.
+// Points the settings folder at a new empty temporary folder for the life of the object. With a
+// `leaf`, the settings folder is that folder inside it, not made yet: a test can watch it being
+// made, or keep other files beside it.
 class ScratchSettings {
 public:
-	ScratchSettings()
+	explicit ScratchSettings(const char* leaf = nullptr)
 	{
 		char pattern[] = "/tmp/pelmora-test-XXXXXX";
 		const char* dir = mkdtemp(pattern);
-		fPath = dir != nullptr ? dir : "";
+		fRoot = dir != nullptr ? dir : "";
+		fPath = leaf != nullptr ? fRoot + "/" + leaf : fRoot;
 		const char* old = getenv("XDG_CONFIG_HOME");
 		fHadOld = old != nullptr;
 		if (fHadOld)
@@ -38,16 +41,20 @@ public:
 		else
 			unsetenv("XDG_CONFIG_HOME");
 		std::error_code error;
-		std::filesystem::remove_all(fPath, error);
+		if (!fRoot.empty())
+			std::filesystem::remove_all(fRoot, error);
 	}
 
 	ScratchSettings(const ScratchSettings&) = delete;
 	ScratchSettings& operator=(const ScratchSettings&) = delete;
 
+	// The temporary folder, and the settings folder in it (the same without a leaf).
+	const std::string& Root() const { return fRoot; }
 	const std::string& Path() const { return fPath; }
 	std::string File() const { return fPath + "/Pelmora_data"; }
 
 private:
+	std::string fRoot;
 	std::string fPath;
 	std::string fOld;
 	bool fHadOld = false;

@@ -1,5 +1,6 @@
 #include "AutoPlayer.h"
 
+#include "GameMessages.h"
 #include "GameView.h"
 #include "TPreferences.h"
 #include "Vandrix.h"
@@ -106,12 +107,12 @@ AutoPlayer::AutoPlayer(BWindow* window, GameView* game, TPreferences* prefs)
 	fCw('O')
 {
 	if (prefs != nullptr) {
-		fLeft = (char)prefs->GetInt8("left");
-		fRight = (char)prefs->GetInt8("right");
-		fDrop = (char)prefs->GetInt8("drop");
-		fFast = (char)prefs->GetInt8("fast");
-		fCcw = (char)prefs->GetInt8("ccw");
-		fCw = (char)prefs->GetInt8("cw");
+		fLeft = (char)prefs->GetInt8(kPrefLeft);
+		fRight = (char)prefs->GetInt8(kPrefRight);
+		fDrop = (char)prefs->GetInt8(kPrefDrop);
+		fFast = (char)prefs->GetInt8(kPrefFast);
+		fCcw = (char)prefs->GetInt8(kPrefCcw);
+		fCw = (char)prefs->GetInt8(kPrefCw);
 	}
 }
 
@@ -119,7 +120,7 @@ AutoPlayer::AutoPlayer(BWindow* window, GameView* game, TPreferences* prefs)
 void
 AutoPlayer::Tick()
 {
-	BMessage tick('puls');
+	BMessage tick(MSG_TICK);
 	fGame->MessageReceived(&tick);
 }
 

@@ -1,6 +1,7 @@
 #include "PlayWindow.h"
 
 #include "DigitalFont.h"
+#include "GameMessages.h"
 #include "GameView.h"
 #include "NextView.h"
 #include "Pieces.h"
@@ -74,7 +75,7 @@ PlayWindow::PlayWindow(TPreferences* prefs, uint32 leaveOut)
 void
 PlayWindow::MessageReceived(BMessage* message)
 {
-	if (message->what == 'gmvr') {
+	if (message->what == MSG_GAME_OVER) {
 		fGameOvers++;
 		return;
 	}

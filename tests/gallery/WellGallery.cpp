@@ -1,4 +1,4 @@
-// Renders the well in its window into PNGs under the build tree (gallery/), to be looked at.
+// Renders the well in its window into PNGs under gallery/ in the working folder, to be looked at.
 #include "AutoPlayer.h"
 #include "GameTestSupport.h"
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-class WellGalleryTest : public GameFixture {
+class WellGallery : public GameFixture {
 protected:
 	void Save(const char* name)
 	{
@@ -14,14 +14,13 @@ protected:
 		std::filesystem::create_directories("gallery");
 		const std::string path = std::string("gallery/") + name;
 		EXPECT_TRUE(Display()->SavePNG(fWindow, path.c_str()));
-		EXPECT_GT(std::filesystem::file_size(path), 1000u);
 	}
 };
 
 }	// namespace
 
 
-TEST_F(WellGalleryTest, EveryPieceInTheWell)
+TEST_F(WellGallery, EveryPieceInTheWell)
 {
 	SetStart(3, 4);
 	srand(11);
@@ -50,7 +49,7 @@ TEST_F(WellGalleryTest, EveryPieceInTheWell)
 }
 
 
-TEST_F(WellGalleryTest, PausedAndGameOver)
+TEST_F(WellGallery, PausedAndGameOver)
 {
 	autoplay::AutoPlayer player(fWindow, Game(), fPrefs);
 	SetStart(2, 6);

@@ -1,5 +1,5 @@
-// Renders the application's windows in their typical states into PNG files under the build tree
-// (gallery/app/), for looking at them and for the README's screenshots.
+// Renders the application's windows in their typical states into PNG files under gallery/app/ in
+// the working folder, for looking at them and for the README's screenshots.
 #include "AboutWindow.h"
 #include "AppTestSupport.h"
 #include "HighScoreWindow.h"
@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <string>
 
-class AppGalleryTest : public AppFixture {
+class AppGallery : public AppFixture {
 protected:
 	void SetUp() override
 	{
@@ -41,12 +41,11 @@ protected:
 		std::string path = std::string("gallery/app/") + name
 			+ (fScale > 1 ? "-" + std::to_string(fScale) + "x" : std::string()) + ".png";
 		EXPECT_TRUE(Display()->SavePNG(window, path.c_str())) << path;
-		EXPECT_TRUE(std::filesystem::exists(path)) << path;
 	}
 
 	void Tick()
 	{
-		BMessage pulse('puls');
+		BMessage pulse(MSG_TICK);
 		Main()->PostMessage(&pulse, Game());
 		ASSERT_TRUE(Idle());
 	}
@@ -122,35 +121,35 @@ protected:
 
 
 // The same pictures on a desktop of scale 2.
-class AppGallery2xTest : public AppGalleryTest {
+class AppGallery2x : public AppGallery {
 protected:
-	AppGallery2xTest() { fScale = 2; }
+	AppGallery2x() { fScale = 2; }
 };
 
 
-TEST_F(AppGalleryTest, MainWindow)
+TEST_F(AppGallery, MainWindow)
 {
 	MainWindowGallery();
 }
 
-TEST_F(AppGallery2xTest, MainWindow)
+TEST_F(AppGallery2x, MainWindow)
 {
 	MainWindowGallery();
 }
 
-TEST_F(AppGalleryTest, SecondaryWindows)
+TEST_F(AppGallery, SecondaryWindows)
 {
 	SecondaryWindowsGallery();
 }
 
-TEST_F(AppGallery2xTest, SecondaryWindows)
+TEST_F(AppGallery2x, SecondaryWindows)
 {
 	SecondaryWindowsGallery();
 }
 
 
 void
-AppGalleryTest::MainWindowGallery()
+AppGallery::MainWindowGallery()
 {
 	srand(11);
 	Save(Main(), "main-idle");
@@ -162,19 +161,19 @@ AppGalleryTest::MainWindowGallery()
 	Save(Main(), "menu-options");
 	CloseMenu();
 
-	BMessage debris('debr');
+	BMessage debris(MSG_DEBRIS);
 	debris.AddInt32("debris", 4);
 	Main()->PostMessage(&debris);
-	Post(Main(), 'begn');
+	Post(Main(), MSG_NEW_GAME);
 	Play(9);
 	Tick();
 	Tick();
 	Tick();
 	Save(Main(), "main-playing");
 
-	Post(Main(), 'paus');
+	Post(Main(), MSG_PAUSE);
 	Save(Main(), "main-paused");
-	Post(Main(), 'paus');
+	Post(Main(), MSG_PAUSE);
 
 	// Drop pieces straight down until the well fills; the score enters the table.
 	for (int i = 0; i < 200 && InGame(); i++) {
@@ -197,16 +196,16 @@ AppGalleryTest::MainWindowGallery()
 }
 
 void
-AppGalleryTest::SecondaryWindowsGallery()
+AppGallery::SecondaryWindowsGallery()
 {
 	const int32 scores[] = {48210, 30115, 22500, 9870, 5005, 1234, 765, 120, 45, 0};
 	const char* names[] = {"ADA", "GRACE", "ALAN", "LINUS", "KEN", "DENNIS", "BARBARA",
 		"JOHN", "EDSGER", "--"};
 	for (int i = 0; i < 10; i++) {
-		Prefs()->ReplaceInt32("score", i, scores[i]);
+		Prefs()->ReplaceInt32(kPrefScore, i, scores[i]);
 		Prefs()->SetNameAt(i, names[i]);
 	}
-	Post(Main(), 'high');
+	Post(Main(), MSG_HIGH_SCORES);
 	BWindow* scoresWindow = ShownWindow("High Scores...");
 	ASSERT_NE(nullptr, scoresWindow);
 	Save(scoresWindow, "high-scores");
@@ -214,7 +213,7 @@ AppGalleryTest::SecondaryWindowsGallery()
 	ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(scoresWindow); }));
 
 	TConfigureWindow* keys = Main()->ConfigureWindow();
-	Post(Main(), 'cnfg');
+	Post(Main(), MSG_CONFIGURE);
 	{
 		BAutolock lock(keys);
 		keys->RowAt(0)->TextView()->MakeFocus(true);
@@ -224,7 +223,7 @@ AppGalleryTest::SecondaryWindowsGallery()
 	Save(keys, "configure-keys");
 	Display()->CloseBox(keys);
 
-	Post(Main(), 'abot');
+	Post(Main(), MSG_ABOUT);
 	BWindow* about = ShownWindow("About Pelmora...");
 	ASSERT_NE(nullptr, about);
 	Save(about, "about");

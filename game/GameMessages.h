@@ -1,6 +1,7 @@
-// The four-character codes the application's windows send each other.
-#ifndef APP_MESSAGES_H
-#define APP_MESSAGES_H
+// The four-character codes of the game's messages: the menus' commands and the notices that the
+// windows, the well view and its threads send each other. One list, so no two share a code.
+#ifndef GAME_MESSAGES_H
+#define GAME_MESSAGES_H
 
 #include <SupportDefs.h>
 
@@ -14,6 +15,8 @@ enum {
 	MSG_SOUNDS = 'sond',			// "Sounds On"
 	MSG_START_LEVEL = 'slvl',		// int32 "level"
 	MSG_DEBRIS = 'debr',			// int32 "debris"
+	MSG_TICK = 'puls',				// the gravity thread, to the well view
+	MSG_ACTION_REPEAT = 'rept',		// a held action's repeat, to the well view
 	MSG_GAME_OVER = 'gmvr',			// the well view, at the end of every game
 	MSG_SAVE_KEYS = 'svky',			// "Save" in the key window
 	MSG_NEW_KEYS = 'nwky',			// the key window, after saving

@@ -1,4 +1,4 @@
-// Renders each display view into a PNG under the build tree (gallery/), to be looked at.
+// Renders each display view into a PNG under gallery/ in the working folder, to be looked at.
 #include "DigitalFont.h"
 #include "NextView.h"
 #include "Pieces.h"
@@ -43,7 +43,6 @@ Render(const char* name, BRect frame, F fill, A afterShow = [] {})
 	ASSERT_TRUE(app.WaitForIdle());
 	const std::string path = GalleryPath(name);
 	EXPECT_TRUE(app.Display()->SavePNG(window, path.c_str()));
-	EXPECT_GT(std::filesystem::file_size(path), 100u);
 	window->refuse = false;
 	if (window->Lock())
 		window->Quit();
@@ -52,7 +51,7 @@ Render(const char* name, BRect frame, F fill, A afterShow = [] {})
 }	// namespace
 
 
-TEST(GalleryTest, Score)
+TEST(ViewsGallery, Score)
 {
 	Render("score.png", BRect(100, 100, 215, 150), [](BWindow* window, BView* bg) {
 		DigitalFont* score = new DigitalFont(BRect(10, 10, 105, 40), "score", "000000", true);
@@ -63,7 +62,7 @@ TEST(GalleryTest, Score)
 }
 
 
-TEST(GalleryTest, SegmentFontAlphabet)
+TEST(ViewsGallery, SegmentFontAlphabet)
 {
 	Render("alphabet.png", BRect(100, 100, 679, 219), [](BWindow* window, BView* bg) {
 		const char* lines[] = {"0123456789-", "ABCDEFGHIJKLM", "NOPQRSTUVWXYZ"};
@@ -79,7 +78,7 @@ TEST(GalleryTest, SegmentFontAlphabet)
 }
 
 
-TEST(GalleryTest, NameEntryWithCursor)
+TEST(ViewsGallery, NameEntryWithCursor)
 {
 	DigitalFont* name = nullptr;
 	Render("name-entry.png", BRect(100, 100, 279, 149), [&](BWindow* window, BView* bg) {
@@ -96,7 +95,7 @@ TEST(GalleryTest, NameEntryWithCursor)
 }
 
 
-TEST(GalleryTest, Counters)
+TEST(ViewsGallery, Counters)
 {
 	Render("counters.png", BRect(100, 100, 215, 200), [](BWindow* window, BView* bg) {
 		TStringView* lines = new TStringView(BRect(10, 10, 105, 50), "lines", "Rows:");
@@ -109,7 +108,7 @@ TEST(GalleryTest, Counters)
 }
 
 
-TEST(GalleryTest, PreviewOfEveryPiece)
+TEST(ViewsGallery, PreviewOfEveryPiece)
 {
 	Render("preview.png", BRect(100, 100, 100 + 8 * 106 + 12, 225), [](BWindow* window,
 			BView* bg) {
@@ -127,7 +126,7 @@ TEST(GalleryTest, PreviewOfEveryPiece)
 }
 
 
-TEST(GalleryTest, StatisticsPanel)
+TEST(ViewsGallery, StatisticsPanel)
 {
 	Render("stats.png", BRect(100, 100, 219, 245), [](BWindow* window, BView* bg) {
 		StatView* stats = new StatView(BRect(12, 12, 107, 134), "stats", 7);

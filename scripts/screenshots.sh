@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Makes the README's screenshots in docs/screenshots/ anew from the gallery (pelmora_gallery),
+# which renders the windows on the headless backend. Pass a build folder (default build/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build}
+here=$(pwd)
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$dir" -j6 --target pelmora_gallery
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+(cd "$work" && "$here/$dir/tests/pelmora_gallery" >/dev/null)
+
+# gallery picture -> screenshot
+pictures=(
+	main-playing:pelmora main-paused:paused main-game-over:game-over
+	high-scores-entry:high-score-entry high-scores:high-scores configure-keys:configure-keys
+	about:about menu-play:menu-play menu-options:menu-options
+	main-playing-2x:pelmora-2x main-paused-2x:paused-2x high-scores-2x:high-scores-2x
+	configure-keys-2x:configure-keys-2x about-2x:about-2x menu-play-2x:menu-play-2x
+	menu-options-2x:menu-options-2x
+)
+for pair in "${pictures[@]}"; do
+	cp "$work/gallery/app/${pair%%:*}.png" "docs/screenshots/${pair##*:}.png"
+done
+echo "docs/screenshots: ${#pictures[@]} pictures"
