@@ -16,6 +16,9 @@ build() {	# build <preset>
 	cmake --build --preset "$1" -j"$jobs"
 }
 
+echo "== the end-to-end tests' Python"
+pyflakes3 tests/e2e/*.py
+
 echo "== plain build"
 build plain
 ctest --preset plain -j"$jobs"
