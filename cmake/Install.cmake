@@ -15,13 +15,11 @@ function(pelmora_install_link directory component)
 	" ${ARGN} COMPONENT ${component})
 endfunction()
 
-if(TARGET pelmora)
-	install(TARGETS pelmora RUNTIME DESTINATION lib/pelmora)
-	install(DIRECTORY ${PROJECT_SOURCE_DIR}/sounds/ DESTINATION lib/pelmora/sounds
-		FILES_MATCHING PATTERN "*.aiff")
-	pelmora_install_link(bin prefix)
-	pelmora_install_link(games debian EXCLUDE_FROM_ALL)
-endif()
+install(TARGETS pelmora RUNTIME DESTINATION lib/pelmora)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/sounds/ DESTINATION lib/pelmora/sounds
+	FILES_MATCHING PATTERN "*.aiff")
+pelmora_install_link(bin prefix)
+pelmora_install_link(games debian EXCLUDE_FROM_ALL)
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/com.vorlund.Pelmora.desktop
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -13,10 +13,6 @@
 # Left, at the level of information only (lintian -I): hardening-no-bindnow and
 # hardening-no-fortify-functions, as the package takes the project's own compile and link flags,
 # and binary-has-unneeded-section .comment, the compiler's version, which CPack's plain strip keeps.
-if(NOT TARGET pelmora)
-	return()
-endif()
-
 set(PELMORA_CONTACT "The Pelmora developers <developers@pelmora.example>")
 
 # The changelog's entry for this version is dated with its release in the AppStream metadata.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each for a bounded time (default 60 s), seeded with the
-# settings-format test vectors and real saved settings files. Any finding fails the run and leaves
-# its input in build-fuzz/findings/, whose name is printed. An input that runs longer than
-# FUZZ_TIMEOUT seconds (default 5) is a finding, a hang; the first finding stops every target.
+# Builds the fuzz targets with clang (the preset "fuzz", in build-fuzz/) and runs each for a bounded
+# time (default 60 s), seeded with the settings-format test vectors and real saved settings files.
+# Any finding fails the run and leaves its input in build-fuzz/findings/, whose name is printed. An
+# input that runs longer than FUZZ_TIMEOUT seconds (default 5) is a finding, a hang; the first
+# finding stops every target.
 #   scripts/fuzz.sh [seconds]          all targets, in parallel
 #   FUZZ_RUNS=10000000 scripts/fuzz.sh a fixed number of executions instead of a time bound
 set -euo pipefail
@@ -10,9 +11,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 tree=build-fuzz
 targets=(fuzz_unflatten fuzz_preferences)
-cmake -S . -B $tree -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	-DPELMORA_FUZZ=ON -DPELMORA_TESTS=OFF >/dev/null
-cmake --build $tree -j"$(nproc)" --target "${targets[@]}"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"${PELMORA_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 vectors=../shared/vectors
 seeds=(tests/fuzz/corpus)

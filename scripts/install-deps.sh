@@ -7,7 +7,7 @@ packages=(
 	libsdl2-dev libx11-dev libxkbcommon-dev xkb-data libfreetype-dev libfontconfig1-dev libsndfile1-dev libpng-dev
 	fonts-dejavu-core
 	libgtest-dev libgmock-dev libbenchmark-dev
-	xvfb xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick python3 openbox
+	xvfb xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick python3 python3-pyflakes openbox
 	dpkg-dev lintian strace desktop-file-utils
 )
 

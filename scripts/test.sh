@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a plain tree (with the end-to-end tests under Xvfb), then the unit
-# tests under AddressSanitizer with UBSan, and under ThreadSanitizer, each in a tree of its own.
+# tests under AddressSanitizer with UBSan, and under ThreadSanitizer, each in a tree of its own
+# (the presets of CMakePresets.json: build/, build-asan/, build-tsan/), then the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${PELMORA_JOBS:-$(nproc)}
@@ -10,15 +11,17 @@ export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0:${L
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tests/tsan.supp:${TSAN_OPTIONS:-}"
 
-build() {	# build <dir> <cmake args...>
-	local dir=$1; shift
-	cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-	cmake --build "$dir" -j"$jobs"
+build() {	# build <preset>
+	cmake --preset "$1" >/dev/null
+	cmake --build --preset "$1" -j"$jobs"
 }
 
+echo "== the end-to-end tests' Python"
+pyflakes3 tests/e2e/*.py
+
 echo "== plain build"
-build build -DPELMORA_BENCH=ON
-ctest --test-dir build --output-on-failure -j"$jobs" -LE e2e
+build plain
+ctest --preset plain -j"$jobs"
 # The end-to-end tests each run a game under an X server of their own and watch it through
 # screenshots; a few at a time, so that they do not starve each other, and a failed one runs once
 # more, as a machine busy with other work can keep a poll from seeing the game in time. A fault
@@ -27,17 +30,16 @@ ctest --test-dir build --output-on-failure -j"$jobs" -LE e2e
 # have it.
 for wm in "" openbox; do
 	echo "== end-to-end tests${wm:+ under $wm}"
-	PELMORA_E2E_WM=$wm ctest --test-dir build --output-on-failure -j"$((jobs < 4 ? jobs : 4))" \
-		-L e2e --repeat until-pass:2
+	PELMORA_E2E_WM=$wm ctest --preset e2e -j"$((jobs < 4 ? jobs : 4))"
 done
 
 echo "== AddressSanitizer + UBSan"
-build build-asan -DPELMORA_SANITIZE=address -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
-ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE e2e
+build asan
+ctest --preset asan -j"$jobs"
 
 echo "== ThreadSanitizer"
-build build-tsan -DPELMORA_SANITIZE=thread -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
-ctest --test-dir build-tsan --output-on-failure -j"$jobs" -LE e2e
+build tsan
+ctest --preset tsan -j"$jobs"
 
 echo "== fuzzing (60 s a target)"
 ./scripts/fuzz.sh 60
