@@ -268,6 +268,7 @@ e2e_cpu_ticks() {	# e2e_cpu_ticks <pid>
 #                              content's top left), E2E_MENU (the menu bar height M) and
 #                              E2E_WELL_X/Y (the top left of the well's first cell on the screen)
 #   e2e_game <command> [args]  looks at the well and plays (see the commands below)
+#   e2e_game_to_names          Ctrl+N, a piece dropped, Ctrl+A: the name window's id in E2E_NAMES
 #   e2e_menu <menu> <item>     opens a menu of the main window with the mouse and clicks an item
 #   e2e_game_quit              Ctrl+Q; waits for the game to end with status 0 and a silent stderr
 #   e2e_mount <args...>        mount(8) with the last argument a folder, unmounted at the end
@@ -357,6 +358,16 @@ e2e_prefs() {
 e2e_game() {
 	DISPLAY="$DISPLAY" E2E_WELL_X="$E2E_WELL_X" E2E_WELL_Y="$E2E_WELL_Y" \
 		E2E_SCALE="$E2E_SCALE" E2E_SCREEN="$E2E_SCREEN" E2E_TIMEOUT="$E2E_TIMEOUT" python3 "$E2E_LIB_DIR/screen.py" "$@"
+}
+
+e2e_game_to_names() {	# after e2e_game_start: a game, one piece dropped, ended by Ctrl+A into the
+	# table; the name window's id in $E2E_NAMES
+	e2e_key ctrl+n
+	e2e_game wait-any-piece || e2e_fail "no piece"
+	e2e_key space
+	e2e_game wait-landed 0 || e2e_fail "the piece does not land"
+	e2e_key ctrl+a
+	E2E_NAMES=$(e2e_window "High Scores...") || exit 1
 }
 
 e2e_game_start() {	# e2e_game_start [program [args...]]

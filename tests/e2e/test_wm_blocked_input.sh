@@ -16,12 +16,8 @@ for by in ${E2E_CASES:-$cases}; do
 	e2e_case "brought back by a $by"
 	settings=$(e2e_settings)
 	e2e_game_start
-	e2e_key ctrl+n
-	e2e_game wait-any-piece || e2e_fail "no piece"
-	e2e_key space
-	e2e_game wait-landed 0 || e2e_fail "the piece does not land"
-	e2e_key ctrl+a
-	names=$(e2e_window "High Scores...") || exit 1
+	e2e_game_to_names
+	names=$E2E_NAMES
 	e2e_wait_focus "$names"
 	case $by in
 	click)

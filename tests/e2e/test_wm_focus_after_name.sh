@@ -5,12 +5,8 @@ source "$(dirname "$0")/lib.sh"
 e2e_game_init "$@"
 settings=$(e2e_settings)
 e2e_game_start
-e2e_key ctrl+n
-e2e_game wait-any-piece || e2e_fail "no piece"
-e2e_key space
-e2e_game wait-landed 0 || e2e_fail "the piece does not land"
-e2e_key ctrl+a
-names=$(e2e_window "High Scores...") || exit 1
+e2e_game_to_names
+names=$E2E_NAMES
 # The name window takes the focus as it opens, from the window that had it.
 e2e_wait_focus "$names"
 e2e_key o k Return

@@ -9,12 +9,8 @@ for signals in TERM INT HUP "HUP HUP"; do
 	e2e_case "SIG${signals// /+SIG}"
 	settings=$(e2e_settings)
 	e2e_game_start
-	e2e_key ctrl+n
-	e2e_game wait-any-piece || e2e_fail "no piece"
-	e2e_key space
-	e2e_game wait-landed 0 || e2e_fail "the piece does not land"
-	e2e_key ctrl+a
-	names=$(e2e_window "High Scores...") || exit 1
+	e2e_game_to_names
+	names=$E2E_NAMES
 	e2e_focus "$names"
 	e2e_key s i g Return
 	e2e_wait_gone "$names"
