@@ -76,6 +76,21 @@ public:
 	virtual void HandleEvent(const RawEvent& event) = 0;
 };
 
+// What tests drive a backend without devices by, from any thread. Window ids are those given to
+// CreateWindow.
+class HeadlessControls {
+public:
+	virtual ~HeadlessControls() {}
+	// Input as the devices would deliver it.
+	virtual void Inject(const RawEvent& event) = 0;
+	// What GetKeyRepeat reports; a rate of 0 reports nothing.
+	virtual void SetKeyRepeat(bigtime_t delay, int32 rate) = 0;
+	// The window that has the input focus, as a desktop would give it (0: none of ours).
+	virtual int32 FocusedWindow() = 0;
+	// The window the given one is a dialog of (0: none, or no such window).
+	virtual int32 TransientFor(int32 id) = 0;
+};
+
 class DisplayBackend {
 public:
 	virtual ~DisplayBackend() {}
@@ -120,6 +135,11 @@ public:
 	virtual void Wake() = 0;
 	// Any thread: the desktop's key repeat, when the backend knows it.
 	virtual bool GetKeyRepeat(bigtime_t* /*delay*/, int32* /*rate*/) { return false; }
+	// Any thread: an event or a wake not yet handed to the sink, or events being handed over
+	// now. Waiting for the program to be idle relies on it; a backend that cannot tell says no.
+	virtual bool HasPending() { return false; }
+	// The controls of a backend without devices; null for one on real devices.
+	virtual HeadlessControls* Headless() { return nullptr; }
 };
 
 std::unique_ptr<DisplayBackend> make_sdl_display_backend();

@@ -3,7 +3,6 @@
 #include <Window.h>
 
 #include "backends/DisplayBackend.h"
-#include "backends/headless/HeadlessDisplayBackend.h"
 #include "interface/server/DisplayServer.h"
 #include "render/Render.h"
 
@@ -164,7 +163,7 @@ BWindow*
 HeadlessDisplay::FocusedWindow()
 {
 	return DisplayServer::Default().HeadlessWindow(
-		[](HeadlessDisplayBackend* backend) { return backend->FocusedWindow(); });
+		[](HeadlessControls* controls) { return controls->FocusedWindow(); });
 }
 
 
@@ -172,10 +171,8 @@ BWindow*
 HeadlessDisplay::TransientFor(const BWindow* window)
 {
 	int32 id = DisplayServer::Default().IdOf(window);
-	return DisplayServer::Default().HeadlessWindow([id](HeadlessDisplayBackend* backend) {
-		HeadlessDisplayBackend::NativeWindow native;
-		return backend->GetWindow(id, &native) ? native.transientFor : 0;
-	});
+	return DisplayServer::Default().HeadlessWindow(
+		[id](HeadlessControls* controls) { return controls->TransientFor(id); });
 }
 
 

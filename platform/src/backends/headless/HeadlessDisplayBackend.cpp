@@ -225,6 +225,14 @@ HeadlessDisplayBackend::GetWindow(int32 id, NativeWindow* window)
 }
 
 
+int32
+HeadlessDisplayBackend::TransientFor(int32 id)
+{
+	NativeWindow window;
+	return GetWindow(id, &window) ? window.transientFor : 0;
+}
+
+
 bool
 HeadlessDisplayBackend::GetKeyRepeat(bigtime_t* delay, int32* rate)
 {

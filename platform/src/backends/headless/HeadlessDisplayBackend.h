@@ -14,7 +14,7 @@
 
 namespace BPrivate {
 
-class HeadlessDisplayBackend : public DisplayBackend {
+class HeadlessDisplayBackend : public DisplayBackend, public HeadlessControls {
 public:
 	struct NativeWindow {
 		std::string title;
@@ -44,16 +44,16 @@ public:
 	virtual void WaitEvents(EventSink* sink);
 	virtual void Wake();
 	virtual bool GetKeyRepeat(bigtime_t* delay, int32* rate);
+	virtual bool HasPending();
+	virtual HeadlessControls* Headless() { return this; }
+
+	virtual void Inject(const RawEvent& event);
+	virtual void SetKeyRepeat(bigtime_t delay, int32 rate);
+	virtual int32 FocusedWindow();
+	virtual int32 TransientFor(int32 id);
 
 	// Any thread.
-	void Inject(const RawEvent& event);
-	// An event or a wake not yet handed to the sink, or events being handed over now.
-	bool HasPending();
 	bool GetWindow(int32 id, NativeWindow* window);
-	// What GetKeyRepeat reports; a rate of 0 reports nothing.
-	void SetKeyRepeat(bigtime_t delay, int32 rate);
-	// The window that has the input focus, as a desktop would give it (0: none of ours).
-	int32 FocusedWindow();
 	const DesktopIdentity& Identity() const { return fIdentity; }
 
 private:

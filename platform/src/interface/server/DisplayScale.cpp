@@ -110,4 +110,26 @@ find_x_resource(const char* database, const char* name)
 	return "";
 }
 
+
+BRect
+units_to_screen(BRect frame, int32 scale)
+{
+	const float n = scale;
+	const float left = std::floor(frame.left + 0.5f) * n;
+	const float top = std::floor(frame.top + 0.5f) * n;
+	return BRect(left, top, left + (frame.IntegerWidth() + 1) * n - 1,
+		top + (frame.IntegerHeight() + 1) * n - 1);
+}
+
+
+BRect
+screen_to_units(BRect frame, int32 scale)
+{
+	const float n = scale;
+	const float left = std::floor(frame.left / n);
+	const float top = std::floor(frame.top / n);
+	return BRect(left, top, left + std::floor((frame.IntegerWidth() + 1) / n) - 1,
+		top + std::floor((frame.IntegerHeight() + 1) / n) - 1);
+}
+
 }	// namespace BPrivate

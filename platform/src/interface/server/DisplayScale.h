@@ -2,6 +2,7 @@
 #ifndef _DISPLAY_SCALE_H
 #define _DISPLAY_SCALE_H
 
+#include <Rect.h>
 #include <SupportDefs.h>
 
 #include <string>
@@ -27,6 +28,11 @@ int32 choose_display_scale(const ScaleSources& sources, int32 usableHeight);
 // The value of `name` in an X resource database as xrdb loads it ("Xft.dpi:\t192\n..."); empty
 // when it is not there.
 std::string find_x_resource(const char* database, const char* name);
+
+// A frame in units as the screen pixels that show it, each unit `scale` pixels across; and back,
+// keeping the whole units a frame of pixels holds.
+BRect units_to_screen(BRect frame, int32 scale);
+BRect screen_to_units(BRect frame, int32 scale);
 
 }	// namespace BPrivate
 

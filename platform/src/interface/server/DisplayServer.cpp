@@ -6,17 +6,28 @@
 #include <Message.h>
 #include <OS.h>
 
-#include "backends/headless/HeadlessDisplayBackend.h"
 #include "interface/server/DisplayScale.h"
 #include "interface/WindowData.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace BPrivate {
+
+namespace {
+
+// What the user does to a window, as opposed to what the desktop tells it.
+bool
+is_input(RawEvent::Type type)
+{
+	return type == RawEvent::KEY_DOWN || type == RawEvent::KEY_UP
+		|| type == RawEvent::MOUSE_DOWN || type == RawEvent::MOUSE_UP
+		|| type == RawEvent::MOUSE_MOVED || type == RawEvent::CLOSE_REQUESTED;
+}
+
+}	// namespace
+
 
 DisplayServer&
 DisplayServer::Default()
@@ -267,8 +278,7 @@ DisplayServer::Open()
 		? make_sdl_display_backend() : make_headless_display_backend();
 	fFocused = 0;
 	fEverFocused = false;
-	fSeenKeys.clear();
-	fKeysUp.clear();
+	fTranslator.ForgetKeys();
 	if (backend == nullptr || !backend->Open(fIdentity))
 		return false;
 	int32 scale = selected_display_scale();
@@ -370,8 +380,7 @@ DisplayServer::Close()
 		backend->Close();
 	backend.reset();
 	fNative.clear();
-	fControllers.clear();
-	fHeldButtons.clear();
+	fTranslator.ForgetControllers();
 	{
 		std::lock_guard<std::mutex> lock(fRegistryLock);
 		fOrder.clear();
@@ -385,33 +394,11 @@ DisplayServer::Close()
 
 
 BRect
-DisplayServer::_ToScreen(BRect frame) const
-{
-	const float n = fScale;
-	const float left = std::floor(frame.left + 0.5f) * n;
-	const float top = std::floor(frame.top + 0.5f) * n;
-	return BRect(left, top, left + (frame.IntegerWidth() + 1) * n - 1,
-		top + (frame.IntegerHeight() + 1) * n - 1);
-}
-
-
-BRect
-DisplayServer::_FromScreen(BRect frame) const
-{
-	const float n = fScale;
-	const float left = std::floor(frame.left / n);
-	const float top = std::floor(frame.top / n);
-	return BRect(left, top, left + std::floor((frame.IntegerWidth() + 1) / n) - 1,
-		top + std::floor((frame.IntegerHeight() + 1) / n) - 1);
-}
-
-
-BRect
 DisplayServer::ScreenFrame()
 {
 	std::lock_guard<std::mutex> lock(fBackendLock);
 	if (fBackend != nullptr)
-		return _FromScreen(fBackend->ScreenFrame());
+		return screen_to_units(fBackend->ScreenFrame(), fScale);
 	return BRect(0, 0, 1023, 767);
 }
 
@@ -444,7 +431,7 @@ DisplayServer::_Serve(const Request& request)
 	switch (request.type) {
 		case Request::CREATE:
 			if (!native) {
-				backend->CreateWindow(id, request.title.c_str(), _ToScreen(request.frame),
+				backend->CreateWindow(id, request.title.c_str(), units_to_screen(request.frame, fScale),
 					request.look, request.flags, request.transientFor);
 				fNative.push_back(id);
 			}
@@ -502,7 +489,7 @@ DisplayServer::_Serve(const Request& request)
 
 		case Request::FRAME:
 			if (native)
-				backend->SetWindowFrame(id, _ToScreen(request.frame));
+				backend->SetWindowFrame(id, units_to_screen(request.frame, fScale));
 			break;
 
 		case Request::TITLE:
@@ -607,20 +594,6 @@ DisplayServer::_ActivateNext()
 }
 
 
-// The focus moved: what the events said is held may be stale (a release can reach another
-// program, or a window that was losing the focus). Only keys really down stay held.
-void
-DisplayServer::_ResetHeldKeys()
-{
-	for (int32 key : fSeenKeys) {
-		if (fBackend != nullptr && fBackend->IsKeyDown(key))
-			fKeysUp.erase(key);
-		else
-			fKeysUp.insert(key);
-	}
-}
-
-
 void
 DisplayServer::_KeepModalInFront(bool activate)
 {
@@ -656,73 +629,18 @@ void
 DisplayServer::HandleEvent(const RawEvent& event)
 {
 	NoteActivity();
-	if (event.type == RawEvent::QUIT) {
-		if (be_app != nullptr)
-			be_app->PostMessage(B_QUIT_REQUESTED);
-		return;
-	}
-	if (event.type >= RawEvent::CONTROLLER_ADDED && event.type <= RawEvent::CONTROLLER_UP) {
-		_HandleController(event);
-		return;
-	}
-
-	BMessage message;
-	bool input = false;
 	switch (event.type) {
-		case RawEvent::KEY_DOWN:
-		case RawEvent::KEY_UP:
-		{
-			input = true;
-			fModifiers = event.modifiers;
-			message.what = event.type == RawEvent::KEY_DOWN ? B_KEY_DOWN : B_KEY_UP;
-			char bytes[sizeof(event.bytes) + 1];
-			memcpy(bytes, event.bytes, sizeof(event.bytes));
-			bytes[sizeof(event.bytes)] = '\0';
-			message.AddInt64("when", system_time());
-			message.AddInt32("key", event.key);
-			message.AddInt32("modifiers", (int32)event.modifiers);
-			for (int32 i = 0; bytes[i] != '\0'; i++)
-				message.AddInt8("byte", (int8)bytes[i]);
-			message.AddString("bytes", bytes);
-			message.AddInt32("raw_char", event.rawChar);
-			// Ours: what shortcuts and game keys take (latin_key_char).
-			message.AddInt32("latin_char", event.latinChar);
-			if (event.type == RawEvent::KEY_DOWN) {
-				// Held is judged from presses and releases seen anywhere, not from the
-				// backend's word alone: a fresh press always counts as one.
-				bool repeat = event.repeat && fKeysUp.count(event.key) == 0;
-				fSeenKeys.insert(event.key);
-				fKeysUp.erase(event.key);
-				fRepeatCount = repeat ? fRepeatCount + 1 : 0;
-				if (repeat)
-					message.AddInt32("be:key_repeat", fRepeatCount);
-			} else {
-				fSeenKeys.insert(event.key);
-				fKeysUp.insert(event.key);
-			}
-			break;
-		}
+		case RawEvent::QUIT:
+			if (be_app != nullptr)
+				be_app->PostMessage(B_QUIT_REQUESTED);
+			return;
 
-		case RawEvent::MOUSE_DOWN:
-		case RawEvent::MOUSE_UP:
-		case RawEvent::MOUSE_MOVED:
-			input = true;
-			fModifiers = event.modifiers;
-			message.what = event.type == RawEvent::MOUSE_DOWN ? B_MOUSE_DOWN
-				: event.type == RawEvent::MOUSE_UP ? B_MOUSE_UP : B_MOUSE_MOVED;
-			message.AddInt64("when", system_time());
-			// Pixels to units: a click lands in the unit whose block holds it.
-			message.AddPoint("where", BPoint(std::floor(event.where.x / fScale),
-				std::floor(event.where.y / fScale)));
-			message.AddInt32("buttons", (int32)event.buttons);
-			message.AddInt32("modifiers", (int32)event.modifiers);
-			message.AddInt32("clicks", std::max<int32>(event.clicks, 1));
-			break;
-
-		case RawEvent::CLOSE_REQUESTED:
-			input = true;
-			message.what = B_QUIT_REQUESTED;
-			break;
+		case RawEvent::CONTROLLER_ADDED:
+		case RawEvent::CONTROLLER_REMOVED:
+		case RawEvent::CONTROLLER_DOWN:
+		case RawEvent::CONTROLLER_UP:
+			_HandleController(event);
+			return;
 
 		case RawEvent::EXPOSED:
 		{
@@ -735,25 +653,17 @@ DisplayServer::HandleEvent(const RawEvent& event)
 				std::lock_guard<std::mutex> frameLock(entry->shared->frameLock);
 				hasFrame = entry->shared->hasFrame;
 			}
+			// A window without a frame yet is asked to draw one.
 			if (hasFrame) {
 				_PresentNow(event.window);
 				return;
 			}
-			message.what = kMsgUpdate;
-			message.AddBool("all", true);
 			break;
 		}
 
-		case RawEvent::MOVED:
-			message.what = kMsgFrameMoved;
-			message.AddRect("frame", _FromScreen(event.frame));
-			break;
-
 		case RawEvent::ACTIVATED:
 		case RawEvent::DEACTIVATED:
-			message.what = B_WINDOW_ACTIVATED;
-			message.AddBool("active", event.type == RawEvent::ACTIVATED);
-			_ResetHeldKeys();
+			fTranslator.ResetHeldKeys(fBackend.get());
 			if (event.type == RawEvent::ACTIVATED) {
 				fFocused = event.window;
 				fEverFocused = true;
@@ -772,9 +682,13 @@ DisplayServer::HandleEvent(const RawEvent& event)
 			break;
 
 		default:
-			return;
+			break;
 	}
 
+	BMessage message;
+	if (!fTranslator.Translate(event, fScale, &message))
+		return;
+	const bool input = is_input(event.type);
 	bool raiseModal = false;
 	{
 		std::lock_guard<std::mutex> lock(fRegistryLock);
@@ -806,82 +720,31 @@ DisplayServer::HandleEvent(const RawEvent& event)
 void
 DisplayServer::_HandleController(const RawEvent& event)
 {
-	auto known = std::find(fControllers.begin(), fControllers.end(), event.device);
-	const bool playing = known == fControllers.begin() && known != fControllers.end();
-	switch (event.type) {
-		case RawEvent::CONTROLLER_ADDED:
-			if (known == fControllers.end())
-				fControllers.push_back(event.device);
-			return;
-
-		case RawEvent::CONTROLLER_REMOVED:
-			if (known == fControllers.end())
-				return;
-			if (playing) {
-				// Whatever it held is let go: nothing may go on repeating for a pad that is gone.
-				std::vector<std::pair<int32, int32>> held;
-				held.swap(fHeldButtons);
-				for (auto [button, window] : held)
-					_PostController(window, B_CONTROLLER_BUTTON_UP, button);
-			}
-			fControllers.erase(known);
-			return;
-
-		case RawEvent::CONTROLLER_DOWN:
-		{
-			if (!playing)
-				return;
-			for (auto [button, window] : fHeldButtons) {
-				if (button == event.button)
-					return;
-			}
-			int32 target = 0;
-			bool modal = false;
-			{
-				std::lock_guard<std::mutex> lock(fRegistryLock);
-				// While a modal window is open it is the only one to hear the pad.
-				if (Entry* entry = _FrontModal()) {
-					target = entry->id;
-					modal = true;
-				} else if (!fOrder.empty())
-					target = fOrder.front();
-			}
-			if (target == 0)
-				return;
-			fHeldButtons.push_back({event.button, target});
-			_PostController(target, B_CONTROLLER_BUTTON_DOWN, event.button);
-			if (modal)
-				_KeepModalInFront();
-			return;
+	bool modal = false;
+	auto chooseTarget = [this, &modal]() -> int32 {
+		std::lock_guard<std::mutex> lock(fRegistryLock);
+		// While a modal window is open it is the only one to hear the pad.
+		if (Entry* entry = _FrontModal()) {
+			modal = true;
+			return entry->id;
 		}
-
-		case RawEvent::CONTROLLER_UP:
-			if (!playing)
-				return;
-			for (auto it = fHeldButtons.begin(); it != fHeldButtons.end(); ++it) {
-				if (it->first == event.button) {
-					int32 window = it->second;
-					fHeldButtons.erase(it);
-					_PostController(window, B_CONTROLLER_BUTTON_UP, event.button);
-					return;
-				}
-			}
-			return;
-
-		default:
-			return;
-	}
+		return fOrder.empty() ? 0 : fOrder.front();
+	};
+	for (const ControllerPost& post : fTranslator.TranslateController(event, chooseTarget))
+		_PostController(post);
+	if (modal)
+		_KeepModalInFront();
 }
 
 
 void
-DisplayServer::_PostController(int32 window, uint32 what, int32 button)
+DisplayServer::_PostController(const ControllerPost& post)
 {
-	BMessage message(what);
+	BMessage message(post.what);
 	message.AddInt64("when", system_time());
-	message.AddInt32("button", button);
+	message.AddInt32("button", post.button);
 	std::lock_guard<std::mutex> lock(fRegistryLock);
-	Entry* entry = _Find(window);
+	Entry* entry = _Find(post.window);
 	if (entry != nullptr && !entry->quitting)
 		entry->window->PostMessage(&message);
 }
@@ -899,7 +762,7 @@ void
 DisplayServer::SetHeadlessKeyRepeat(bigtime_t delay, int32 rate)
 {
 	std::lock_guard<std::mutex> lock(fBackendLock);
-	if (auto* headless = dynamic_cast<HeadlessDisplayBackend*>(fBackend.get()))
+	if (HeadlessControls* headless = _Headless())
 		headless->SetKeyRepeat(delay, rate);
 }
 
@@ -910,11 +773,7 @@ DisplayServer::SetHeadlessKeyRepeat(bigtime_t delay, int32 rate)
 void
 DisplayServer::NoteActivity()
 {
-	{
-		std::lock_guard<std::mutex> lock(fIdleLock);
-		fActivity++;
-	}
-	fIdleChanged.notify_all();
+	fIdle.NoteActivity();
 }
 
 
@@ -941,8 +800,7 @@ DisplayServer::_IsIdle()
 			return false;
 		{
 			std::lock_guard<std::mutex> lock(fBackendLock);
-			HeadlessDisplayBackend* headless = dynamic_cast<HeadlessDisplayBackend*>(fBackend.get());
-			if (headless != nullptr && headless->HasPending())
+			if (fBackend != nullptr && fBackend->HasPending())
 				return false;
 		}
 		if (be_app != nullptr && be_app->CountMessages() > 0)
@@ -955,20 +813,15 @@ DisplayServer::_IsIdle()
 bool
 DisplayServer::WaitForIdle(bigtime_t timeout)
 {
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(timeout);
-	for (;;) {
-		uint64 before = fActivity;
-		bool idle = _IsIdle();
-		uint64 after = fActivity;
-		if (idle && before == after)
-			return true;
-		std::unique_lock<std::mutex> lock(fIdleLock);
-		if (std::chrono::steady_clock::now() >= deadline)
-			return false;
-		// Woken by any activity; the short bound covers a state change that is not activity.
-		fIdleChanged.wait_for(lock, std::chrono::milliseconds(2),
-			[this, after] { return fActivity != after; });
-	}
+	return fIdle.WaitForIdle(timeout, [this] { return _IsIdle(); });
+}
+
+
+HeadlessControls*
+DisplayServer::_Headless()
+{
+	// Called with fBackendLock held.
+	return fBackend != nullptr ? fBackend->Headless() : nullptr;
 }
 
 
@@ -976,7 +829,7 @@ bool
 DisplayServer::IsHeadless()
 {
 	std::lock_guard<std::mutex> lock(fBackendLock);
-	return dynamic_cast<HeadlessDisplayBackend*>(fBackend.get()) != nullptr;
+	return _Headless() != nullptr;
 }
 
 
@@ -984,7 +837,7 @@ bool
 DisplayServer::InjectHeadless(const RawEvent& event)
 {
 	std::lock_guard<std::mutex> lock(fBackendLock);
-	HeadlessDisplayBackend* headless = dynamic_cast<HeadlessDisplayBackend*>(fBackend.get());
+	HeadlessControls* headless = _Headless();
 	if (headless == nullptr)
 		return false;
 	headless->Inject(event);
@@ -993,12 +846,12 @@ DisplayServer::InjectHeadless(const RawEvent& event)
 
 
 BWindow*
-DisplayServer::HeadlessWindow(const std::function<int32(HeadlessDisplayBackend*)>& ask)
+DisplayServer::HeadlessWindow(const std::function<int32(HeadlessControls*)>& ask)
 {
 	int32 id = 0;
 	{
 		std::lock_guard<std::mutex> lock(fBackendLock);
-		HeadlessDisplayBackend* headless = dynamic_cast<HeadlessDisplayBackend*>(fBackend.get());
+		HeadlessControls* headless = _Headless();
 		if (headless == nullptr)
 			return nullptr;
 		id = ask(headless);

@@ -1,6 +1,6 @@
 // The display server: the registry of windows, the requests their threads make of the display, the
-// translation of raw input into Be messages, the modal rule and the presenting of published frames.
-// It runs on the application's thread, inside display_wait.
+// routing of raw input to windows as Be messages, the modal rule and the presenting of published
+// frames. It runs on the application's thread, inside display_wait.
 #ifndef _DISPLAY_SERVER_H
 #define _DISPLAY_SERVER_H
 
@@ -8,6 +8,8 @@
 #include <Window.h>
 
 #include "backends/DisplayBackend.h"
+#include "interface/server/EventTranslator.h"
+#include "interface/server/IdleTracker.h"
 
 #include <atomic>
 #include <chrono>
@@ -15,13 +17,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace BPrivate {
-
-class HeadlessDisplayBackend;
 
 // What a window shares with the server: its published frame and whether its thread is idle. The
 // server may hold it after the window is gone.
@@ -92,12 +91,12 @@ public:
 	bool IsHeadless();
 	bool InjectHeadless(const RawEvent& event);
 	// The window whose id the headless backend gives (null: none, or not headless).
-	BWindow* HeadlessWindow(const std::function<int32(HeadlessDisplayBackend*)>& ask);
+	BWindow* HeadlessWindow(const std::function<int32(HeadlessControls*)>& ask);
 	int32 IdOf(const BWindow* window);
 	std::shared_ptr<WindowShared> SharedOf(const BWindow* window);
 	bool IsShown(const BWindow* window);
 	std::vector<BWindow*> ShownWindows();
-	uint32 CurrentModifiers() const { return fModifiers; }
+	uint32 CurrentModifiers() const { return fTranslator.Modifiers(); }
 	void SetHeadlessKeyRepeat(bigtime_t delay, int32 rate);
 
 	// Any thread: the desktop's key repeat, or false when the display does not tell.
@@ -129,8 +128,6 @@ private:
 
 	DisplayServer();
 
-	BRect _ToScreen(BRect frame) const;
-	BRect _FromScreen(BRect frame) const;
 	void _Queue(Request request);
 	void _ServeRequests();
 	void _Serve(const Request& request);
@@ -140,12 +137,12 @@ private:
 	Entry* _FrontModal();
 	void _BringToFront(int32 id, bool activate);
 	void _ActivateNext();
-	void _ResetHeldKeys();
 	void _KeepModalInFront(bool activate = false);
 	bool _Blocked(int32 id);
 	bool _IsIdle();
+	HeadlessControls* _Headless();
 	void _HandleController(const RawEvent& event);
-	void _PostController(int32 window, uint32 what, int32 button);
+	void _PostController(const ControllerPost& post);
 
 	std::mutex fRegistryLock;
 	std::condition_variable fRegistryChanged;
@@ -159,31 +156,19 @@ private:
 	std::unique_ptr<DisplayBackend> fBackend;
 	std::atomic<bool> fOpen{false};
 	std::atomic<int32> fScale{1};
-	std::atomic<uint32> fModifiers{0};
+	EventTranslator fTranslator;	// the application thread, but its modifiers
 
 	std::mutex fBackendLock;	// held by Wake and Close, which may race
 	std::condition_variable fNoBackendWake;
 	bool fNoBackendWoken = false;
 	std::vector<int32> fNative;	// windows the backend has made (application thread)
-	int32 fRepeatCount = 0;
 	// The window of ours that has the input focus, and whether one ever had (application thread).
 	int32 fFocused = 0;
 	bool fEverFocused = false;
-	// Keys by "key" code: those seen pressed, and those known to be up (released since, here or
-	// anywhere). The backend's repeat of a key known to be up is a fresh press.
-	std::set<int32> fSeenKeys;
-	std::set<int32> fKeysUp;
 	DesktopIdentity fIdentity;
 
-	std::mutex fIdleLock;
-	std::condition_variable fIdleChanged;
-	std::atomic<uint64> fActivity{0};
+	IdleTracker fIdle;
 	std::atomic<bool> fSleeping{false};
-
-	// Game controllers, in the order they came (application thread). The first one plays; each
-	// held button remembers the window that saw it go down, which also sees it go up.
-	std::vector<int32> fControllers;
-	std::vector<std::pair<int32, int32>> fHeldButtons;	// button, window
 
 	std::mutex fHookLock;
 	std::function<void(BWindow*)> fPublishHook;
