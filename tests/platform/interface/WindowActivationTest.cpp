@@ -6,6 +6,7 @@
 #include <Window.h>
 
 #include <TestApp.h>
+#include <TestHelpers.h>
 
 #include <gtest/gtest.h>
 
@@ -15,20 +16,6 @@
 #include <thread>
 
 namespace {
-
-template<typename Predicate>
-bool
-eventually(TestApp& app, Predicate done)
-{
-	auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-	while (std::chrono::steady_clock::now() < end) {
-		app.WaitForIdle();
-		if (done())
-			return true;
-		std::this_thread::yield();
-	}
-	return false;
-}
 
 class WindowActivationTest : public ::testing::Test {
 protected:
@@ -67,7 +54,7 @@ TEST_F(WindowActivationTest, ShownWindowTakesTheFocusFromOurs)
 	EXPECT_EQ(main, Focused());
 	ShowAll({dialog});
 	EXPECT_EQ(dialog, Focused());
-	EXPECT_TRUE(eventually(fApp, [&] { return dialog->IsActive() && !main->IsActive(); }));
+	EXPECT_TRUE(wait_until(fApp.Display(), [&] { return dialog->IsActive() && !main->IsActive(); }));
 	Close(dialog);
 	Close(main);
 }
@@ -116,7 +103,7 @@ TEST_F(WindowActivationTest, ClosingTheFocusedWindowActivatesTheNext)
 		}
 		BWindow* expected = middle;
 		EXPECT_EQ(expected, Focused());
-		EXPECT_TRUE(eventually(fApp, [&] { return middle->IsActive(); }));
+		EXPECT_TRUE(wait_until(fApp.Display(), [&] { return middle->IsActive(); }));
 		if (c.hide)
 			Close(front);
 		Close(middle);
@@ -203,7 +190,7 @@ TEST(SessionSignalsTest, EndOfSessionSignalsAskTheApplicationToQuit)
 		raise(signal);
 		raise(signal);
 		expected += 2;
-		EXPECT_TRUE(eventually(app, [&] { return counter->fRequests == expected; }));
+		EXPECT_TRUE(wait_until(app.Display(), [&] { return counter->fRequests == expected; }));
 	}
 	counter->fStay = false;
 }
