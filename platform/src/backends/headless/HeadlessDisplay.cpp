@@ -25,6 +25,17 @@ make_event(RawEvent::Type type, int32 id)
 }
 
 
+// Controllers are the display's, not a window's: no window id.
+void
+inject_controller(RawEvent::Type type, int32 device, int32 button = 0)
+{
+	RawEvent event = make_event(type, 0);
+	event.device = device;
+	event.button = button;
+	DisplayServer::Default().InjectHeadless(event);
+}
+
+
 void
 copy_bytes(RawEvent* event, const char* bytes)
 {
@@ -301,38 +312,28 @@ HeadlessDisplay::Activate(BWindow* window, bool active)
 void
 HeadlessDisplay::ControllerAdded(int32 device)
 {
-	RawEvent event = make_event(RawEvent::CONTROLLER_ADDED, 0);
-	event.device = device;
-	DisplayServer::Default().InjectHeadless(event);
+	inject_controller(RawEvent::CONTROLLER_ADDED, device);
 }
 
 
 void
 HeadlessDisplay::ControllerRemoved(int32 device)
 {
-	RawEvent event = make_event(RawEvent::CONTROLLER_REMOVED, 0);
-	event.device = device;
-	DisplayServer::Default().InjectHeadless(event);
+	inject_controller(RawEvent::CONTROLLER_REMOVED, device);
 }
 
 
 void
 HeadlessDisplay::ControllerDown(int32 device, int32 button)
 {
-	RawEvent event = make_event(RawEvent::CONTROLLER_DOWN, 0);
-	event.device = device;
-	event.button = button;
-	DisplayServer::Default().InjectHeadless(event);
+	inject_controller(RawEvent::CONTROLLER_DOWN, device, button);
 }
 
 
 void
 HeadlessDisplay::ControllerUp(int32 device, int32 button)
 {
-	RawEvent event = make_event(RawEvent::CONTROLLER_UP, 0);
-	event.device = device;
-	event.button = button;
-	DisplayServer::Default().InjectHeadless(event);
+	inject_controller(RawEvent::CONTROLLER_UP, device, button);
 }
 
 
