@@ -127,18 +127,41 @@ e2e_wm() {
 	echo "${PELMORA_E2E_WM:-}"
 }
 
-# Openbox with its stock settings and no session: it is ready once it has claimed the screen
-# (the root window then names its check window).
+# Openbox with its stock settings and no session. It names its check window on the root window
+# before it handles the windows that ask to be mapped, and a window that asks in between is never
+# mapped (SDL then waits for the map for ever). So openbox is ready once a probe window it
+# manages is on the screen; a probe it missed is started again.
 e2e_start_openbox() {
 	command -v openbox >/dev/null || e2e_fail "openbox is not installed"
+	command -v xmessage >/dev/null || e2e_fail "xmessage is not installed"
 	mkdir -p "$E2E_DIR/openbox"
 	XDG_CONFIG_HOME="$E2E_DIR/openbox" openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
 	e2e_track $!
-	local deadline=$((SECONDS + E2E_TIMEOUT))
+	local wm=$! deadline=$((SECONDS + E2E_TIMEOUT)) probe="" tries probed
 	until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-		kill -0 "${E2E_PIDS[-1]}" 2>/dev/null \
+		kill -0 "$wm" 2>/dev/null \
 			|| { cat "$E2E_DIR/openbox.log" >&2; e2e_fail "openbox did not start"; }
 		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "openbox did not take the screen"
+		sleep 0.05
+	done
+	probed=""
+	while [ -z "$probed" ]; do
+		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "openbox maps no window"
+		xmessage -name pelmora-e2e-probe -title pelmora-e2e-probe probe >/dev/null 2>&1 &
+		probe=$!
+		for ((tries = 0; tries < 20; tries++)); do
+			if xdotool search --onlyvisible --name '^pelmora-e2e-probe$' >/dev/null 2>&1; then
+				probed=yes
+				break
+			fi
+			sleep 0.05
+		done
+		kill "$probe" 2>/dev/null
+		wait "$probe" 2>/dev/null
+	done
+	# The probe's window is gone before a test looks for its own.
+	while xdotool search --name '^pelmora-e2e-probe$' >/dev/null 2>&1; do
+		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "the probe window stays"
 		sleep 0.05
 	done
 }
