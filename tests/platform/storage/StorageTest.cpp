@@ -3,6 +3,8 @@
 #include <FindDirectory.h>
 #include <Path.h>
 
+#include <TestHelpers.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,30 +17,10 @@ namespace {
 
 class StorageTest : public testing::Test {
 protected:
-	void SetUp() override
-	{
-		char folder[] = "/tmp/pelmora-storage-XXXXXX";
-		ASSERT_NE(mkdtemp(folder), nullptr);
-		fRoot = folder;
-		const char* config = getenv("XDG_CONFIG_HOME");
-		fHadConfig = config != nullptr;
-		if (fHadConfig)
-			fOldConfig = config;
-	}
-
-	void TearDown() override
-	{
-		if (fHadConfig)
-			setenv("XDG_CONFIG_HOME", fOldConfig.c_str(), 1);
-		else
-			unsetenv("XDG_CONFIG_HOME");
-		std::string command = "rm -rf '" + fRoot + "'";
-		(void)system(command.c_str());
-	}
-
-	std::string fRoot;
-	std::string fOldConfig;
-	bool fHadConfig = false;
+	// Puts XDG_CONFIG_HOME back and removes the folder at the end; the tests point the variable
+	// where they need it.
+	ScratchSettings fScratch;
+	const std::string fRoot = fScratch.Root();
 };
 
 }	// namespace
