@@ -45,12 +45,8 @@ for size in (16, 32, 48):
         sys.exit("the %d-pixel icon differs in %d pixels" % (size, bad))
 PY
 
-e2e_key ctrl+n
-e2e_game wait-any-piece || e2e_fail "no piece"
-e2e_key space
-e2e_game wait-landed 0 || e2e_fail "the piece does not land"
-e2e_key ctrl+a
-names=$(e2e_window "High Scores...") || exit 1
+e2e_game_to_names
+names=$E2E_NAMES
 xprop -id "$names" WM_TRANSIENT_FOR | grep -q "window id # $(printf '0x%x' "$E2E_GAME_WINDOW")" \
 	|| e2e_fail "the name window is not transient for the main window"
 xprop -id "$names" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG \
