@@ -3,13 +3,14 @@
 #include "SdlKeys.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <string>
 
 namespace BPrivate {
@@ -42,7 +43,7 @@ namespace {
 // just destroyed (a raise or a focus message racing a close) is harmless: ignore it, as the game
 // never reports errors.
 int
-ignore_x11_error(void*, void*)
+ignore_x11_error(Display*, XErrorEvent*)
 {
 	return 0;
 }
@@ -51,16 +52,8 @@ void
 forgive_x11_errors()
 {
 	const char* driver = SDL_GetCurrentVideoDriver();
-	if (driver == nullptr || std::strcmp(driver, "x11") != 0)
-		return;
-	void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-	if (x11 == nullptr)
-		return;
-	typedef int (*ErrorHandler)(void*, void*);
-	auto setHandler = reinterpret_cast<ErrorHandler (*)(ErrorHandler)>(dlsym(x11, "XSetErrorHandler"));
-	if (setHandler != nullptr)
-		setHandler(&ignore_x11_error);
-	dlclose(x11);
+	if (driver != nullptr && std::strcmp(driver, "x11") == 0)
+		XSetErrorHandler(&ignore_x11_error);
 }
 
 void
@@ -303,29 +296,20 @@ SdlDisplay::UsableFrame() const
 
 
 // The RESOURCE_MANAGER property of the root window, where xrdb, GNOME and KDE publish Xft.dpi.
-// SDL has loaded libX11: its functions are looked up, not linked, and a connection of our own
-// reads the property (SDL's own is not offered without Xlib's headers).
+// It is read before any window exists, and SDL offers its connection only through a window: a
+// short connection of our own reads it.
 std::string
 SdlDisplay::ResourceDatabase() const
 {
 	const char* driver = SDL_GetCurrentVideoDriver();
 	if (!fOpen || driver == nullptr || std::strcmp(driver, "x11") != 0)
 		return "";
-	void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-	if (x11 == nullptr)
-		return "";
-	auto openDisplay = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
-	auto resources = reinterpret_cast<char* (*)(void*)>(dlsym(x11, "XResourceManagerString"));
-	auto closeDisplay = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XCloseDisplay"));
 	std::string database;
-	if (openDisplay != nullptr && resources != nullptr && closeDisplay != nullptr) {
-		if (void* display = openDisplay(nullptr)) {
-			if (const char* text = resources(display))
-				database = text;
-			closeDisplay(display);
-		}
+	if (Display* display = XOpenDisplay(nullptr)) {
+		if (const char* text = XResourceManagerString(display))
+			database = text;
+		XCloseDisplay(display);
 	}
-	dlclose(x11);
 	return database;
 }
 
@@ -501,30 +485,18 @@ SdlDisplay::_SetIcon(SDL_Window* native)
 	SDL_VERSION(&info.version);
 	if (!SDL_GetWindowWMInfo(native, &info) || info.subsystem != SDL_SYSWM_X11)
 		return;
-	void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-	if (x11 == nullptr)
-		return;
-	typedef unsigned long (*InternAtom)(Display*, const char*, int);
-	typedef int (*ChangeProperty)(Display*, ::Window, unsigned long, unsigned long, int, int,
-		const unsigned char*, int);
-	auto internAtom = reinterpret_cast<InternAtom>(dlsym(x11, "XInternAtom"));
-	auto changeProperty = reinterpret_cast<ChangeProperty>(dlsym(x11, "XChangeProperty"));
-	if (internAtom != nullptr && changeProperty != nullptr) {
-		// Format 32 properties are longs in Xlib's memory, whatever their size on the wire.
-		std::vector<unsigned long> data;
-		for (const IconImage& icon : fIdentity.icons) {
-			data.push_back((unsigned long)icon.size);
-			data.push_back((unsigned long)icon.size);
-			for (uint32 pixel : icon.pixels)
-				data.push_back(pixel);
-		}
-		Display* display = info.info.x11.display;
-		unsigned long property = internAtom(display, "_NET_WM_ICON", 0);
-		unsigned long cardinal = internAtom(display, "CARDINAL", 0);
-		changeProperty(display, info.info.x11.window, property, cardinal, 32, 0 /* replace */,
-			reinterpret_cast<const unsigned char*>(data.data()), (int)data.size());
+	// Format 32 properties are longs in Xlib's memory, whatever their size on the wire.
+	std::vector<unsigned long> data;
+	for (const IconImage& icon : fIdentity.icons) {
+		data.push_back((unsigned long)icon.size);
+		data.push_back((unsigned long)icon.size);
+		for (uint32 pixel : icon.pixels)
+			data.push_back(pixel);
 	}
-	dlclose(x11);
+	Display* display = info.info.x11.display;
+	const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
+	XChangeProperty(display, info.info.x11.window, property, XA_CARDINAL, 32, PropModeReplace,
+		reinterpret_cast<const unsigned char*>(data.data()), (int)data.size());
 }
 
 

@@ -3,13 +3,13 @@
 #include <InterfaceDefs.h>
 
 #include <SDL_syswm.h>
+#include <X11/XKBlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -268,21 +268,13 @@ SdlGamepad::_ReadKeyRepeat()
 		|| info.subsystem != SDL_SYSWM_X11) {
 		return;
 	}
-	void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-	if (x11 == nullptr)
-		return;
-	typedef int (*GetRate)(void* display, unsigned int device, unsigned int* delay,
-		unsigned int* interval);
-	auto getRate = reinterpret_cast<GetRate>(dlsym(x11, "XkbGetAutoRepeatRate"));
 	unsigned int delay = 0;
 	unsigned int interval = 0;
-	const unsigned int coreKeyboard = 0x0100;
-	if (getRate != nullptr && getRate(info.info.x11.display, coreKeyboard, &delay, &interval)
+	if (XkbGetAutoRepeatRate(info.info.x11.display, XkbUseCoreKbd, &delay, &interval)
 		&& interval > 0) {
 		fRepeatDelay = (bigtime_t)delay * 1000;
 		fRepeatRate = std::max<int32>(1, (int32)(1000 / interval));
 	}
-	dlclose(x11);
 }
 
 
