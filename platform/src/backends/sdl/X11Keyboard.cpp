@@ -48,6 +48,9 @@ X11Keyboard::NoteSystemEvent(const SDL_SysWMmsg* message)
 	if (message == nullptr || message->subsystem != SDL_SYSWM_X11)
 		return;
 	const XEvent& event = message->msg.x11.event;
+	// A new keymap comes as a core MappingNotify; XKB's own notices are extension events.
+	if (event.type == MappingNotify || event.type >= LASTEvent)
+		fLatinKnown = false;
 	if (event.type != KeyPress && event.type != KeyRelease)
 		return;
 	fDisplay = event.xkey.display;
@@ -76,12 +79,16 @@ X11Keyboard::TakeKey(KeyOnLayouts* layouts)
 	layouts->layoutCount = KeyOnLayouts::kMaxLayouts;
 	for (int32 group = 0; group < KeyOnLayouts::kMaxLayouts; group++) {
 		// A group the keyboard does not have gives no key a symbol, so it is no Latin layout.
-		layouts->latin[group] = latin_layout_q(kFirstKeycode, kLastKeycode, [&](int32 keycode) {
-			KeySym keysym = XkbKeycodeToKeysym(display, (KeyCode)keycode, group, 0);
-			return keysym == NoSymbol ? 0u : xkb_keysym_to_utf32((xkb_keysym_t)keysym);
-		});
+		if (!fLatinKnown) {
+			fLatin[group] = latin_layout_q(kFirstKeycode, kLastKeycode, [&](int32 keycode) {
+				KeySym keysym = XkbKeycodeToKeysym(display, (KeyCode)keycode, group, 0);
+				return keysym == NoSymbol ? 0u : xkb_keysym_to_utf32((xkb_keysym_t)keysym);
+			});
+		}
+		layouts->latin[group] = fLatin[group];
 		layouts->characters[group] = character_of(display, fKeycode, fState, group);
 	}
+	fLatinKnown = true;
 	return true;
 }
 

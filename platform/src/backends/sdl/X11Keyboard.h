@@ -25,6 +25,10 @@ private:
 	uint32 fKeycode = 0;
 	uint32 fState = 0;
 	bool fPending = false;
+	// Which layouts are Latin: a walk over every key of every layout, so it is kept until the
+	// keymap changes rather than made again for each key press.
+	bool fLatinKnown = false;
+	bool fLatin[KeyOnLayouts::kMaxLayouts] = {};
 };
 
 }	// namespace BPrivate
