@@ -4,6 +4,8 @@
 
 #include <Looper.h>
 
+#include <atomic>
+
 class BWindow;
 
 namespace BPrivate {
@@ -53,7 +55,7 @@ private:
 
 	status_t fInitStatus;
 	char* fSignature;
-	bool fReadyToRunCalled;
+	std::atomic<bool> fReadyToRunCalled;	// IsLaunching() may be asked from any thread
 	bool fQuitting;
 	BPrivate::SessionSignals* fSignals;
 };

@@ -6,6 +6,7 @@
 #include <Locker.h>
 #include <OS.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -119,7 +120,9 @@ private:
 	BHandler* fPreferred;
 	BMessage* fCurrentMessage;
 	std::thread fThread;
-	thread_id fThreadID;
+	// Read by any thread (Thread(), a window's deletion, the roster) while Run() or the
+	// application's constructor sets it; it changes only before the loop starts.
+	std::atomic<thread_id> fThreadID;
 	bool fRunCalled;
 	bool fQuitPending;
 	bool fDeleteOnQuit;

@@ -62,7 +62,10 @@ BApplication::InitCheck() const
 thread_id
 BApplication::Run()
 {
-	SetLoopThread(find_thread(nullptr));
+	// The application's thread is the one that made it, and Run() normally comes from it; the
+	// id is set again only when it does not, so that a reader of Thread() sees no change.
+	if (Thread() != find_thread(nullptr))
+		SetLoopThread(find_thread(nullptr));
 	QueueFirst(new BMessage(B_READY_TO_RUN));
 	Loop();
 	BPrivate::display_close();

@@ -441,19 +441,20 @@ BLooper::Run()
 	if (fRunCalled)
 		return fThreadID;
 	fRunCalled = true;
-	fThreadID = BPrivate::allocate_thread_id();
+	const thread_id id = BPrivate::allocate_thread_id();
+	fThreadID = id;
 	{
 		Registry& r = registry();
 		std::lock_guard<std::mutex> lock(r.lock);
-		r.threads[fThreadID] = this;
+		r.threads[id] = this;
 	}
 	try {
-		fThread = std::thread(_ThreadEntry, this, fThreadID);
+		fThread = std::thread(_ThreadEntry, this, id);
 	} catch (...) {
 		fRunCalled = false;
 		return B_NO_MORE_THREADS;
 	}
-	return fThreadID;
+	return id;
 }
 
 

@@ -97,3 +97,38 @@ TEST(ApplicationTest, RosterGivesTheProgramsOwnFile)
 	EXPECT_EQ(info.team, getpid());
 	EXPECT_NE(be_roster->GetRunningAppInfo(getpid() + 1, &info), B_OK);
 }
+
+// Any thread may ask a looper for its thread at any moment, the roster does it for every caller;
+// the answer is the application's thread from its construction on, also while Run() starts.
+TEST(ApplicationTest, ThreadIsTheMakersFromConstructionThroughRunForEveryReader)
+{
+	std::atomic<BApplication*> app{nullptr};
+	std::atomic<thread_id> maker{-1};
+	std::thread main([&] {
+		BApplication* made = new BApplication("application/x-vnd.test-thread");
+		maker = find_thread(nullptr);
+		app = made;
+		made->Run();
+	});
+	while (app.load() == nullptr)
+		std::this_thread::yield();
+	BApplication* a = app.load();
+
+	int32 readings = 0;
+	int32 wrong = 0;
+	for (int32 i = 0; i < 2000; i++) {
+		app_info info;
+		be_roster->GetRunningAppInfo(getpid(), &info);
+		if (a->Thread() != maker.load() || info.thread != maker.load())
+			wrong++;
+		readings++;
+		if (i == 100)
+			a->PostMessage(B_QUIT_REQUESTED);
+	}
+	main.join();
+
+	EXPECT_EQ(readings, 2000);
+	EXPECT_EQ(wrong, 0);
+	EXPECT_EQ(a->Thread(), maker.load());
+	delete a;
+}
