@@ -43,7 +43,7 @@ BaseCharacter(xkb_keymap* keymap, uint32 keycode, uint32 layout)
 	const xkb_keysym_t* syms = nullptr;
 	if (xkb_keymap_key_get_syms_by_level(keymap, keycode, layout, 0, &syms) != 1)
 		return 0;
-	return BPrivate::keysym_character(syms[0]);
+	return xkb_keysym_to_utf32(syms[0]);
 }
 
 // What the display's keymap tells of one key, as the X keyboard does for the real program.
@@ -92,8 +92,10 @@ TEST_P(KeyLayoutsTest, TypesTheLayoutsCharacterAndPlaysTheFirstLatinOne)
 
 	SDL_Keysym keysym = {};
 	keysym.scancode = c.scancode;
-	// SDL's own symbol is the base character of the key; only its kind matters here.
-	keysym.sym = (SDL_Keycode)BaseCharacter(keymap.keymap.get(), c.keycode, (uint32)c.active);
+	// SDL's own symbol is the base character of the key, none for a dead key; only its kind
+	// matters here.
+	const uint32 base = BaseCharacter(keymap.keymap.get(), c.keycode, (uint32)c.active);
+	keysym.sym = base != 0 ? (SDL_Keycode)base : SDL_SCANCODE_TO_KEYCODE(c.scancode);
 	keysym.mod = c.shift ? KMOD_LSHIFT : KMOD_NONE;
 	RawEvent event = {};
 	ASSERT_TRUE(BPrivate::translate_sdl_key(keysym, true, false, &event, &layouts));

@@ -118,10 +118,11 @@ translate_keymap_key(const char* layouts, int32 group, char usKeycap, uint32 mod
 			= keysym_character(xkb_state_key_get_one_sym(state.get(), keycode));
 	}
 
-	// SDL's own symbol is the key's base character; only its kind matters.
+	// SDL's own symbol is the key's base character, and none for a dead key; only its kind
+	// matters.
 	SDL_Keysym keysym = {};
 	keysym.scancode = scancode;
-	const uint32 base = keysym_character(base_keysym(keymap.get(), keycode,
+	const uint32 base = xkb_keysym_to_utf32(base_keysym(keymap.get(), keycode,
 		(xkb_layout_index_t)on.activeLayout));
 	keysym.sym = base != 0 ? (SDL_Keycode)base : SDL_SCANCODE_TO_KEYCODE(scancode);
 	keysym.mod = sdl_modifiers(modifiers);

@@ -328,19 +328,20 @@ translate_sdl_key(const SDL_Keysym& keysym, bool down, bool repeat, RawEvent* ev
 			return false;
 		bytes[0] = (char)keypad;
 		rawChar = keypad;
-	} else if ((sym & SDLK_SCANCODE_MASK) != 0 || sym < 0x20 || sym == 0x7f) {
-		// Modifier keys, media keys and whatever else types nothing.
-		return false;
 	} else if (layouts != nullptr) {
 		const int32 active = layouts->activeLayout;
 		const uint32 character = active >= 0 && active < KeyOnLayouts::kMaxLayouts
 			? layouts->characters[active] : 0;
-		// Keys the layout leaves empty type nothing; control characters are no text either.
-		// (A dead key comes as its accent, X11Keyboard's keysym_character.)
+		// Modifier keys, media keys and keys the layout leaves empty type nothing; control
+		// characters are no text either. SDL knows no symbol for a dead key, which the layouts
+		// give as its accent (keysym_character).
 		if (character < 0x20 || character == 0x7f || encode_utf8(character, bytes) == 0)
 			return false;
-		rawChar = sym < 0x80 ? sym : (int32)character;
+		rawChar = sym > 0 && sym < 0x80 ? sym : (int32)character;
 		latinChar = latin_character(*layouts, us_character(keysym.scancode, shift));
+	} else if ((sym & SDLK_SCANCODE_MASK) != 0 || sym < 0x20 || sym == 0x7f) {
+		// Modifier keys, media keys and whatever else types nothing.
+		return false;
 	} else if (sym < 0x80) {
 		char c = (char)sym;
 		rawChar = c;
