@@ -101,13 +101,12 @@ TTextView::KeyDown(const char* bytes, int32 numBytes)
 	if (bytes == nullptr || numBytes <= 0)
 		return;
 
-	// The field binds what the game will match. A key with no ASCII character on any Latin
-	// layout (é, ß) cannot be stored in one byte: such keys would share their first byte and
-	// block one another, so they are refused.
+	// The field binds what the game will match: one byte, so é and è, which share their first
+	// byte, are one key.
 	const char c = latin_key_char(Window() != nullptr ? Window()->CurrentMessage() : nullptr,
 		bytes);
 	TConfigureWindow* window = dynamic_cast<TConfigureWindow*>(Window());
-	if (c != 0 && (uchar)c < 0x80 && window != nullptr && window->KeyUniqueQ(c))
+	if (c != 0 && window != nullptr && window->KeyUniqueQ(c))
 		SetText(c);
 	else
 		beep();

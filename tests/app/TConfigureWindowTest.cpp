@@ -135,9 +135,7 @@ TEST_F(TConfigureWindowTest, AKeyIsBoundAsTheGameWillMatchIt)
 	const Case cases[] = {
 		{"\xd1\x84", 'a', "A"},		// the A key on Russian binds A
 		{"\xd0\xb4", 'l', nullptr},	// the L key, which "right" holds
-		{"\xc3\xa9", 0, nullptr},		// é and è share their first byte: neither is taken
-		{"\xc3\xa8", 0, nullptr},
-		{"\xc3\x9f", 0, nullptr},		// ß
+		{"\xd1\x85", 0, nullptr},		// a key that types nothing on the Latin layout
 		{"\xd0\xb7", 'p', "P"},
 	};
 	for (const Case& c : cases) {
@@ -158,6 +156,55 @@ TEST_F(TConfigureWindowTest, AKeyIsBoundAsTheGameWillMatchIt)
 			})) << c.bytes;
 		}
 	}
+}
+
+// Keys of real layouts as the display delivers them: a key binds the first byte of what it types.
+TEST_F(TConfigureWindowTest, AKeyOfARealLayoutBindsTheFirstByteOfItsCharacter)
+{
+	struct Case {
+		int row;
+		const char* layouts;
+		int32 group;
+		char usKeycap;
+		const char* label;	// nullptr: refused with a beep
+		int8 key;
+	};
+	const Case cases[] = {
+		{0, "fr", 0, '2', "<#C3>", (int8)0xc3},	// é
+		{1, "fr", 0, '7', nullptr, 0},			// è: the same byte, which "left" now holds
+		{1, "de", 0, '-', nullptr, 0},			// ß: the same byte again
+		{1, "fr", 0, '[', "^", '^'},			// the dead circumflex, as its accent
+		{2, "us,ru", 1, 'a', "A", 'A'},			// Cyrillic ef on the A key: the US key
+	};
+	for (const Case& c : cases) {
+		std::vector<std::string> before = Labels();
+		int32 beeps = BPrivate::beep_count();
+		Focus(c.row);
+		ASSERT_TRUE(Display()->TypeKeymapKey(fKeys, c.layouts, c.usKeycap, 0, c.group));
+		ASSERT_TRUE(Idle());
+		if (c.label == nullptr) {
+			EXPECT_EQ(beeps + 1, BPrivate::beep_count()) << c.layouts << " " << c.usKeycap;
+			EXPECT_EQ(before, Labels()) << c.layouts << " " << c.usKeycap;
+			continue;
+		}
+		EXPECT_EQ(beeps, BPrivate::beep_count()) << c.layouts << " " << c.usKeycap;
+		EXPECT_EQ(c.label, Labels()[c.row]) << c.layouts << " " << c.usKeycap;
+		EXPECT_EQ(c.key, WithMain([&]() {
+			BAutolock lock(fKeys);
+			return fKeys->RowAt(c.row)->Key();
+		})) << c.layouts << " " << c.usKeycap;
+	}
+
+	Post(fKeys, MSG_SAVE_KEYS);
+	ASSERT_TRUE(HiddenSoon(fKeys));
+	TPreferences saved("Pelmora_data");
+	ASSERT_EQ(B_OK, saved.InitCheck());
+	int8 left = 0;
+	int8 right = 0;
+	EXPECT_EQ(B_OK, saved.FindInt8(kPrefLeft, &left));
+	EXPECT_EQ(B_OK, saved.FindInt8(kPrefRight, &right));
+	EXPECT_EQ((int8)0xc3, left);
+	EXPECT_EQ('^', right);
 }
 
 TEST_F(TConfigureWindowTest, KeyUniqueQComparesLettersInUpperCase)

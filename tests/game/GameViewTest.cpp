@@ -175,6 +175,45 @@ TEST_F(GameViewTest, AKeyOfANonLatinLayoutPlaysAsTheFirstLatinLayoutsKey)
 }
 
 
+// Keys of real layouts as the display delivers them: a binding is the first byte of what the key
+// types, so on AZERTY é and è, both 0xC3, are one key, and the dead circumflex binds as '^'; on
+// a layout without Latin letters the key plays as the first Latin layout's.
+TEST_F(GameViewTest, AKeyOfARealLayoutPlaysByTheFirstByteOfItsCharacter)
+{
+	struct Case {
+		const char* layouts;
+		int32 group;
+		char usKeycap;
+		uint32 modifiers;
+		int32 x;
+	};
+	const Case cases[] = {
+		{"fr", 0, '2', 0, 4},				// é
+		{"fr", 0, '7', 0, 3},				// è
+		{"fr", 0, '9', 0, 2},				// ç
+		{"fr", 0, '2', B_SHIFT_KEY, 2},		// Shift+é is 2
+		{"fr", 0, '[', 0, 3},				// the dead circumflex: "right"
+		{"us,ru", 1, 'j', 0, 3},			// Cyrillic o, on the J key: J is bound to nothing
+		{"ru,fr", 0, '\'', 0, 2},			// Cyrillic e, where AZERTY has ù: 0xC3
+		{"de", 0, '[', 0, 1},				// ü, 0xC3 too
+	};
+	fPrefs->SetInt8(kPrefLeft, (int8)0xc3);
+	fPrefs->SetInt8(kPrefRight, '^');
+	Locked([&] { Game()->PrefsChanged(); });
+	StartGame();
+	FallingPiece(4);	// from column 5
+	for (const Case& c : cases) {
+		ASSERT_TRUE(Display()->TypeKeymapKey(fWindow, c.layouts, c.usKeycap, c.modifiers,
+			c.group)) << c.layouts << " " << c.usKeycap;
+		ASSERT_TRUE(Idle());
+		Locked([&] {
+			EXPECT_EQ(Game()->CurrentPiece()->Position().x, c.x)
+				<< c.layouts << " " << c.usKeycap;
+		});
+	}
+}
+
+
 TEST_F(GameViewTest, EveryActionFollowsItsBinding)
 {
 	StartGame();

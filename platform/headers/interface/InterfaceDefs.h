@@ -142,10 +142,10 @@ uint32 modifiers();
 
 class BMessage;
 
-// Ours: the character that shortcuts and game keys take for the key `bytes` of a B_KEY_DOWN
-// message: the first byte when it is ASCII; otherwise the ASCII character the same key types on
-// the first Latin keyboard layout (the message's int32 "latin_char"), or 0 when it has none.
-// Without such a message (a KeyDown called directly) it is the first byte as it stands.
+// Ours: the byte that shortcuts and game keys take for the key `bytes` of a B_KEY_DOWN message:
+// the first byte, but on a keyboard layout without Latin letters the first byte of what the same
+// key types on the first Latin layout (the message's int32 "latin_char"), or 0 when it types
+// nothing there. Without such a message (a KeyDown called directly) it is the first byte.
 char latin_key_char(const BMessage* keyDown, const char* bytes);
 
 // Ours: the buttons of B_CONTROLLER_BUTTON_DOWN and _UP, named by their place on the pad. The left

@@ -47,6 +47,11 @@ public:
 	// A key of a layout whose character is no ASCII one: `latin` is the same key's character on
 	// the first Latin layout (0 for none), as the real keyboard gives it.
 	void TypeLayoutKey(BWindow* window, const char* bytes, char latin, uint32 modifiers = 0);
+	// A key of a real keyboard layout, as the SDL backend takes it from the X keyboard: the key
+	// that types `usKeycap` on a US keyboard ('2', 'q'), on the layouts named as setxkbmap takes
+	// them ("fr", "us,ru") with the layout `group` active. False when there is no such key.
+	bool TypeKeymapKey(BWindow* window, const char* layouts, char usKeycap, uint32 modifiers = 0,
+		int32 group = 0);
 	void MouseDown(BWindow* window, BPoint where, uint32 buttons = B_PRIMARY_MOUSE_BUTTON);
 	void MouseUp(BWindow* window, BPoint where);
 	void MouseMove(BWindow* window, BPoint where);

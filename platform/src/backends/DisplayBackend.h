@@ -39,9 +39,9 @@ struct RawEvent {
 	int32 window;		// the id given to CreateWindow
 	// Keys: the Be key bytes (UTF-8 for characters, B_LEFT_ARROW..., B_FUNCTION_KEY for F keys),
 	// NUL-terminated; `key` is the Be "key" code (B_F1_KEY..., or a scancode for other keys);
-	// `rawChar` the character without modifiers; `latinChar` the ASCII character that shortcuts
-	// and game keys take: the key's own, or the same key's on the first Latin layout when the
-	// active layout types no ASCII character (0 when there is none).
+	// `rawChar` the character without modifiers; `latinChar` the byte that shortcuts and game
+	// keys take: the first byte of the key's character, or of the same key's on the first Latin
+	// layout when the active layout has no Latin letters (0 when there is none).
 	char bytes[8];
 	int32 key;
 	int32 rawChar;

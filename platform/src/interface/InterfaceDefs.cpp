@@ -29,7 +29,7 @@ latin_key_char(const BMessage* keyDown, const char* bytes)
 		|| strcmp(carried, bytes) != 0
 		|| keyDown->FindInt32("latin_char", &latin) != B_OK)
 		return bytes[0];
-	return latin > 0 && latin < 0x80 ? (char)latin : 0;
+	return latin > 0 && latin <= 0xff ? (char)latin : 0;
 }
 
 

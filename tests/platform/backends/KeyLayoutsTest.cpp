@@ -1,4 +1,5 @@
 #include "backends/sdl/SdlKeys.h"
+#include "backends/sdl/X11Keyboard.h"
 
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon.h>
@@ -14,8 +15,8 @@ namespace {
 // X key codes of the keys the rows press (evdev's code plus 8), by their US keycaps.
 enum : uint32 {
 	kKey1 = 10, kKey2 = 11, kKey6 = 15, kKey7 = 16, kKey9 = 18, kKey0 = 19, kKeyMinus = 20,
-	kKeyQ = 24, kKeyW = 25, kKeyY = 29, kKeyLeftBracket = 34, kKeyJ = 44, kKeyZ = 52,
-	kKeyN = 57, kKeySlash = 61
+	kKeyEquals = 21, kKeyQ = 24, kKeyW = 25, kKeyY = 29, kKeyLeftBracket = 34, kKeyJ = 44,
+	kKeyApostrophe = 48, kKeyZ = 52, kKeyN = 57, kKeySlash = 61
 };
 
 struct Keymap {
@@ -64,7 +65,7 @@ KeyOn(xkb_keymap* keymap, uint32 keycode, int32 active, bool shift)
 		});
 		xkb_state_update_mask(state.get(), shift ? shiftMask : 0, 0, 0, 0, 0, (uint32)layout);
 		layouts.characters[layout]
-			= xkb_keysym_to_utf32(xkb_state_key_get_one_sym(state.get(), keycode));
+			= BPrivate::keysym_character(xkb_state_key_get_one_sym(state.get(), keycode));
 	}
 	return layouts;
 }
@@ -77,7 +78,7 @@ struct LayoutCase {
 	SDL_Scancode scancode;	// the key's place on a US keyboard, as SDL tells it
 	bool shift;
 	std::string nameBytes;	// what the focus view, the name window among them, receives
-	char gameChar;			// what shortcuts, game keys and the key window take (0: nothing)
+	uchar gameChar;			// what shortcuts, game keys and the key window take (0: nothing)
 };
 
 class KeyLayoutsTest : public testing::TestWithParam<LayoutCase> {};
@@ -91,13 +92,15 @@ TEST_P(KeyLayoutsTest, TypesTheLayoutsCharacterAndPlaysTheFirstLatinOne)
 
 	SDL_Keysym keysym = {};
 	keysym.scancode = c.scancode;
-	// SDL's own symbol is the base character of the key; only its kind matters here.
-	keysym.sym = (SDL_Keycode)BaseCharacter(keymap.keymap.get(), c.keycode, (uint32)c.active);
+	// SDL's own symbol is the base character of the key, none for a dead key; only its kind
+	// matters here.
+	const uint32 base = BaseCharacter(keymap.keymap.get(), c.keycode, (uint32)c.active);
+	keysym.sym = base != 0 ? (SDL_Keycode)base : SDL_SCANCODE_TO_KEYCODE(c.scancode);
 	keysym.mod = c.shift ? KMOD_LSHIFT : KMOD_NONE;
 	RawEvent event = {};
 	ASSERT_TRUE(BPrivate::translate_sdl_key(keysym, true, false, &event, &layouts));
 	EXPECT_EQ(c.nameBytes, event.bytes);
-	EXPECT_EQ((uchar)c.gameChar, event.latinChar);
+	EXPECT_EQ(c.gameChar, event.latinChar);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, KeyLayoutsTest, testing::Values(
@@ -113,22 +116,28 @@ INSTANTIATE_TEST_SUITE_P(Layouts, KeyLayoutsTest, testing::Values(
 	LayoutCase{"FrW", "fr", 0, kKeyZ, SDL_SCANCODE_Z, false, "w", 'w'},
 	LayoutCase{"FrAmpersand", "fr", 0, kKey1, SDL_SCANCODE_1, false, "&", '&'},
 	LayoutCase{"FrShiftAmpersandIsOne", "fr", 0, kKey1, SDL_SCANCODE_1, true, "1", '1'},
-	LayoutCase{"FrEAcute", "fr", 0, kKey2, SDL_SCANCODE_2, false, "\xc3\xa9", 0},
+	LayoutCase{"FrEAcute", "fr", 0, kKey2, SDL_SCANCODE_2, false, "\xc3\xa9", 0xc3},
 	LayoutCase{"FrShiftEAcuteIsTwo", "fr", 0, kKey2, SDL_SCANCODE_2, true, "2", '2'},
 	LayoutCase{"FrMinus", "fr", 0, kKey6, SDL_SCANCODE_6, false, "-", '-'},
-	LayoutCase{"FrEGrave", "fr", 0, kKey7, SDL_SCANCODE_7, false, "\xc3\xa8", 0},
-	LayoutCase{"FrCCedilla", "fr", 0, kKey9, SDL_SCANCODE_9, false, "\xc3\xa7", 0},
-	LayoutCase{"FrAGrave", "fr", 0, kKey0, SDL_SCANCODE_0, false, "\xc3\xa0", 0},
+	LayoutCase{"FrEGrave", "fr", 0, kKey7, SDL_SCANCODE_7, false, "\xc3\xa8", 0xc3},
+	LayoutCase{"FrCCedilla", "fr", 0, kKey9, SDL_SCANCODE_9, false, "\xc3\xa7", 0xc3},
+	LayoutCase{"FrAGrave", "fr", 0, kKey0, SDL_SCANCODE_0, false, "\xc3\xa0", 0xc3},
 	LayoutCase{"FrN", "fr", 0, kKeyN, SDL_SCANCODE_N, false, "n", 'n'},
 
 	LayoutCase{"DeZ", "de", 0, kKeyY, SDL_SCANCODE_Y, false, "z", 'z'},
 	LayoutCase{"DeShiftZ", "de", 0, kKeyY, SDL_SCANCODE_Y, true, "Z", 'Z'},
 	LayoutCase{"DeY", "de", 0, kKeyZ, SDL_SCANCODE_Z, false, "y", 'y'},
-	LayoutCase{"DeSharpS", "de", 0, kKeyMinus, SDL_SCANCODE_MINUS, false, "\xc3\x9f", 0},
+	LayoutCase{"DeSharpS", "de", 0, kKeyMinus, SDL_SCANCODE_MINUS, false, "\xc3\x9f", 0xc3},
 	LayoutCase{"DeUUmlaut", "de", 0, kKeyLeftBracket, SDL_SCANCODE_LEFTBRACKET, false,
-		"\xc3\xbc", 0},
+		"\xc3\xbc", 0xc3},
 	LayoutCase{"DeMinus", "de", 0, kKeySlash, SDL_SCANCODE_SLASH, false, "-", '-'},
 	LayoutCase{"DeShiftOne", "de", 0, kKey1, SDL_SCANCODE_1, true, "!", '!'},
+	// The AZERTY circumflex and the German acute are dead keys: they type their accent alone.
+	LayoutCase{"FrDeadCircumflex", "fr", 0, kKeyLeftBracket, SDL_SCANCODE_LEFTBRACKET, false,
+		"^", '^'},
+	LayoutCase{"FrShiftDeadDiaeresis", "fr", 0, kKeyLeftBracket, SDL_SCANCODE_LEFTBRACKET, true,
+		"\xc2\xa8", 0xc2},
+	LayoutCase{"DeDeadAcute", "de", 0, kKeyEquals, SDL_SCANCODE_EQUALS, false, "\xc2\xb4", 0xc2},
 
 	// Switched to the second layout, Russian: Cyrillic letters, the US key for the game.
 	LayoutCase{"UsRuEn", "us,ru", 1, kKeyN, SDL_SCANCODE_N, false, "\xd1\x82", 'n'},
@@ -144,6 +153,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, KeyLayoutsTest, testing::Values(
 	LayoutCase{"RuUsEn", "ru,us", 0, kKeyN, SDL_SCANCODE_N, false, "\xd1\x82", 'n'},
 	// The first Latin layout, not the US one: the French A sits where US has Q.
 	LayoutCase{"RuFrA", "ru,fr", 0, kKeyQ, SDL_SCANCODE_Q, false, "\xd0\xb9", 'a'},
+	// ...and where that key types no ASCII character, its first byte, as the French key's.
+	LayoutCase{"RuFrUGrave", "ru,fr", 0, kKeyApostrophe, SDL_SCANCODE_APOSTROPHE, false,
+		"\xd1\x8d", 0xc3},
 	// No Latin layout at all: the key of the US keyboard.
 	LayoutCase{"RuAloneEn", "ru", 0, kKeyN, SDL_SCANCODE_N, false, "\xd1\x82", 'n'},
 	LayoutCase{"RuAloneShiftEn", "ru", 0, kKeyN, SDL_SCANCODE_N, true, "\xd0\xa2", 'N'},
@@ -181,7 +193,7 @@ TEST(KeyLayouts, WithoutTheLayoutsOnlyANonLatinScriptFallsBackToTheUsKey)
 	};
 	const Case cases[] = {
 		{(SDL_Keycode)0x442, SDL_SCANCODE_N, "\xd1\x82", 'n'},	// Cyrillic te
-		{(SDL_Keycode)0xe9, SDL_SCANCODE_2, "\xc3\xa9", 0},		// e acute
+		{(SDL_Keycode)0xe9, SDL_SCANCODE_2, "\xc3\xa9", 0xc3},	// e acute: its first byte
 		{SDLK_j, SDL_SCANCODE_J, "j", 'j'},
 	};
 	for (const Case& c : cases) {
@@ -195,17 +207,19 @@ TEST(KeyLayouts, WithoutTheLayoutsOnlyANonLatinScriptFallsBackToTheUsKey)
 	}
 }
 
-TEST(KeyLayouts, DeadKeysTypeNothing)
+TEST(KeyLayouts, DeadKeysTypeTheirAccentAndOtherKeysWithoutACharacterNothing)
 {
-	Keymap keymap = CompileKeymap("fr");
-	ASSERT_NE(nullptr, keymap.keymap);
-	// The key right of P on AZERTY is the dead circumflex.
-	const KeyOnLayouts layouts = KeyOn(keymap.keymap.get(), kKeyLeftBracket, 0, false);
-	SDL_Keysym keysym = {};
-	keysym.sym = '^';
-	keysym.scancode = SDL_SCANCODE_LEFTBRACKET;
-	RawEvent event = {};
-	EXPECT_FALSE(BPrivate::translate_sdl_key(keysym, true, false, &event, &layouts));
+	struct Case {
+		uint32 keysym;
+		uint32 character;
+	};
+	const Case cases[] = {
+		{XKB_KEY_dead_grave, '`'}, {XKB_KEY_dead_circumflex, '^'}, {XKB_KEY_dead_tilde, '~'},
+		{XKB_KEY_dead_diaeresis, 0xa8}, {XKB_KEY_dead_ogonek, 0x2db},
+		{XKB_KEY_dead_iota, 0}, {XKB_KEY_Shift_L, 0}, {XKB_KEY_eacute, 0xe9}, {XKB_KEY_a, 'a'},
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(c.character, BPrivate::keysym_character(c.keysym)) << std::hex << c.keysym;
 }
 
 }	// namespace

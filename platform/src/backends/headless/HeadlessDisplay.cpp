@@ -3,6 +3,7 @@
 #include <Window.h>
 
 #include "backends/DisplayBackend.h"
+#include "backends/sdl/KeymapKeys.h"
 #include "interface/server/DisplayServer.h"
 #include "render/Render.h"
 
@@ -43,7 +44,8 @@ copy_bytes(RawEvent* event, const char* bytes)
 		strncpy(event->bytes, bytes, sizeof(event->bytes) - 1);
 	event->bytes[sizeof(event->bytes) - 1] = '\0';
 	event->rawChar = (uint8)event->bytes[0];
-	event->latinChar = (uint8)event->bytes[0] < 0x80 ? (uint8)event->bytes[0] : 0;
+	// As on a Latin layout.
+	event->latinChar = (uint8)event->bytes[0];
 }
 
 
@@ -237,6 +239,22 @@ HeadlessDisplay::TypeLayoutKey(BWindow* window, const char* bytes, char latin, u
 		event.modifiers = modifiers;
 		inject(event);
 	}
+}
+
+
+bool
+HeadlessDisplay::TypeKeymapKey(BWindow* window, const char* layouts, char usKeycap,
+	uint32 modifiers, int32 group)
+{
+	const int32 id = DisplayServer::Default().IdOf(window);
+	for (RawEvent::Type type : {RawEvent::KEY_DOWN, RawEvent::KEY_UP}) {
+		RawEvent event = make_event(type, id);
+		if (!translate_keymap_key(layouts, group, usKeycap, modifiers,
+				type == RawEvent::KEY_DOWN, &event))
+			return false;
+		inject(event);
+	}
+	return true;
 }
 
 

@@ -104,6 +104,17 @@ ascii_q(uint32 c)
 	return c >= 0x20 && c < 0x7f;
 }
 
+
+// The byte a binding holds for a character: its first byte in UTF-8, 0 for none.
+int32
+first_byte(uint32 c)
+{
+	char bytes[5];
+	if (c < 0x20 || c == 0x7f || encode_utf8(c, bytes) == 0)
+		return 0;
+	return (uchar)bytes[0];
+}
+
 // Key bytes of the keys that do not type a character; 0 for the others.
 int32
 special_key_byte(SDL_Keycode sym)
@@ -268,12 +279,13 @@ int32
 latin_character(const KeyOnLayouts& layouts, char usCharacter)
 {
 	const int32 count = std::clamp<int32>(layouts.layoutCount, 0, KeyOnLayouts::kMaxLayouts);
-	if (layouts.activeLayout >= 0 && layouts.activeLayout < count
-		&& ascii_q(layouts.characters[layouts.activeLayout]))
-		return (int32)layouts.characters[layouts.activeLayout];
+	const int32 active = layouts.activeLayout;
+	if (active >= 0 && active < count
+		&& (ascii_q(layouts.characters[active]) || layouts.latin[active]))
+		return first_byte(layouts.characters[active]);
 	for (int32 i = 0; i < count; i++) {
 		if (layouts.latin[i])
-			return ascii_q(layouts.characters[i]) ? (int32)layouts.characters[i] : 0;
+			return first_byte(layouts.characters[i]);
 	}
 	return ascii_q((uchar)usCharacter) ? usCharacter : 0;
 }
@@ -316,19 +328,20 @@ translate_sdl_key(const SDL_Keysym& keysym, bool down, bool repeat, RawEvent* ev
 			return false;
 		bytes[0] = (char)keypad;
 		rawChar = keypad;
-	} else if ((sym & SDLK_SCANCODE_MASK) != 0 || sym < 0x20 || sym == 0x7f) {
-		// Modifier keys, media keys and whatever else types nothing.
-		return false;
 	} else if (layouts != nullptr) {
 		const int32 active = layouts->activeLayout;
 		const uint32 character = active >= 0 && active < KeyOnLayouts::kMaxLayouts
 			? layouts->characters[active] : 0;
-		// Dead keys and keys the layout leaves empty type nothing; control characters are
-		// no text either.
+		// Modifier keys, media keys and keys the layout leaves empty type nothing; control
+		// characters are no text either. SDL knows no symbol for a dead key, which the layouts
+		// give as its accent (keysym_character).
 		if (character < 0x20 || character == 0x7f || encode_utf8(character, bytes) == 0)
 			return false;
-		rawChar = sym < 0x80 ? sym : (int32)character;
+		rawChar = sym > 0 && sym < 0x80 ? sym : (int32)character;
 		latinChar = latin_character(*layouts, us_character(keysym.scancode, shift));
+	} else if ((sym & SDLK_SCANCODE_MASK) != 0 || sym < 0x20 || sym == 0x7f) {
+		// Modifier keys, media keys and whatever else types nothing.
+		return false;
 	} else if (sym < 0x80) {
 		char c = (char)sym;
 		rawChar = c;
@@ -350,10 +363,10 @@ translate_sdl_key(const SDL_Keysym& keysym, bool down, bool repeat, RawEvent* ev
 		// Without the layouts, a letter beyond the Latin scripts (Greek, Cyrillic and on) tells
 		// of a non-Latin layout: the key plays as on a US keyboard.
 		const uchar first = (uchar)bytes[0];
-		if (first < 0x80)
-			latinChar = first;
+		if (first >= 0x80 && rawChar >= 0x250)
+			latinChar = (uchar)us_character(keysym.scancode, shift);
 		else
-			latinChar = rawChar >= 0x250 ? (uchar)us_character(keysym.scancode, shift) : 0;
+			latinChar = first;
 	}
 
 	std::memcpy(event->bytes, bytes, sizeof(event->bytes));

@@ -40,21 +40,23 @@ bool latin_layout_q(int32 firstKey, int32 lastKey, BaseCharacter baseCharacter)
 // The character a key types on a US keyboard, by its position; 0 for keys without one.
 char us_character(SDL_Scancode scancode, bool shift);
 
-// The ASCII character shortcuts and game keys take for a key: the active layout's character
-// when it is ASCII; otherwise the same key's character on the first Latin layout, or
-// `usCharacter` when no layout is Latin; 0 when that is no ASCII character either.
+// The byte shortcuts and game keys take for a key: the first byte of the active layout's
+// character when it is ASCII or the layout is Latin (é gives 0xC3, as è does); on a layout
+// without Latin letters, the first byte of the same key's character on the first Latin layout,
+// or `usCharacter` when no layout is Latin; 0 when that gives nothing.
 int32 latin_character(const KeyOnLayouts& layouts, char usCharacter);
 
 // Fills the key fields of `event` (bytes, key, rawChar, latinChar, modifiers, repeat) for a key
 // going down (`down`) or up. Returns false for keys that give no Be key bytes: lone modifier
-// keys, keys without a character (dead keys too), and the keypad's 5 with Num Lock off. `type`
-// and `window` are left alone.
+// keys, keys without a character, and the keypad's 5 with Num Lock off. `type` and `window` are
+// left alone.
 //
 // With `layouts` (from the X keyboard), a character key types what the active layout gives it
 // with Shift, Caps Lock and AltGr, as the display's keymap says. Without them, characters come
 // from SDL's key symbol, the base character of the current layout, with the US shift map applied
 // to ASCII punctuation and digits; letters turn upper case with Shift or Caps Lock (not both).
-// Ctrl and Alt do not change the bytes, so Ctrl+N gives 'n' to a shortcut.
+// Ctrl and Alt do not change the bytes, so Ctrl+N gives 'n' to a shortcut. Without the layouts,
+// a character beyond the Latin scripts plays as the same key of a US keyboard.
 bool translate_sdl_key(const SDL_Keysym& keysym, bool down, bool repeat, RawEvent* event,
 	const KeyOnLayouts* layouts = nullptr);
 

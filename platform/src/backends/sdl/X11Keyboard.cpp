@@ -6,6 +6,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace BPrivate {
 
@@ -17,6 +18,11 @@ constexpr int32 kLastKeycode = 255;
 
 // The core state's layout group bits.
 constexpr unsigned int kGroupMask = 3u << 13;
+
+// The accents of the dead keys, from dead_grave on, as the characters they are alone.
+constexpr uint32 kDeadKeyAccents[] = {
+	'`', 0xb4, '^', '~', 0xaf, 0x2d8, 0x2d9, 0xa8, 0x2da, 0x2dd, 0x2c7, 0xb8, 0x2db
+};
 
 uint32
 character_of(Display* display, uint32 keycode, uint32 state, int32 group)
@@ -35,10 +41,20 @@ character_of(Display* display, uint32 keycode, uint32 state, int32 group)
 		XConvertCase(keysym, &lower, &upper);
 		keysym = upper;
 	}
-	return xkb_keysym_to_utf32((xkb_keysym_t)keysym);
+	return keysym_character((uint32)keysym);
 }
 
 }	// namespace
+
+
+uint32
+keysym_character(uint32 keysym)
+{
+	const uint32 dead = keysym - XKB_KEY_dead_grave;
+	if (keysym >= XKB_KEY_dead_grave && dead < std::size(kDeadKeyAccents))
+		return kDeadKeyAccents[dead];
+	return xkb_keysym_to_utf32((xkb_keysym_t)keysym);
+}
 
 
 void

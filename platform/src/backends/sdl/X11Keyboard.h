@@ -10,6 +10,10 @@ struct SDL_SysWMmsg;
 
 namespace BPrivate {
 
+// The character an X key symbol types, 0 for none. A dead key types its accent on its own
+// (dead_circumflex '^', dead_diaeresis '¨'): keys reach the game one by one, never composed.
+uint32 keysym_character(uint32 keysym);
+
 class X11Keyboard {
 public:
 	// Every SDL system event, in order: a key press or release is remembered for the SDL key
