@@ -3,7 +3,7 @@
 #   e2e_init "$@"              checks the tools, makes a scratch folder, arms the clean-up
 #   e2e_start_xvfb             a private X server on a free display ($E2E_SCREEN, default
 #                              1024x768x24, no TCP), with a window manager on it when
-#                              PELMORA_E2E_WM names one ("openbox")
+#                              PELMORA_E2E_WM names one ("openbox", "metacity", "i3")
 #   e2e_wm                     prints the window manager in use, or nothing on a bare server
 #   e2e_start <program> [args] starts a program on that display; its pid in $E2E_PID
 #   e2e_window <title>         waits for a visible window of that exact title, prints its id
@@ -119,6 +119,8 @@ e2e_start_xvfb() {
 	case "${PELMORA_E2E_WM:-}" in
 		"") ;;
 		openbox) e2e_start_openbox ;;
+		metacity) e2e_start_metacity ;;
+		i3) e2e_start_i3 ;;
 		*) e2e_fail "no window manager \"$PELMORA_E2E_WM\" for the tests" ;;
 	esac
 }
@@ -127,26 +129,50 @@ e2e_wm() {
 	echo "${PELMORA_E2E_WM:-}"
 }
 
-# Openbox with its stock settings and no session. It names its check window on the root window
-# before it handles the windows that ask to be mapped, and a window that asks in between is never
-# mapped (SDL then waits for the map for ever). So openbox is ready once a probe window it
-# manages is on the screen; a probe it missed is started again.
+# Openbox with its stock settings and no session.
 e2e_start_openbox() {
-	command -v openbox >/dev/null || e2e_fail "openbox is not installed"
-	command -v xmessage >/dev/null || e2e_fail "xmessage is not installed"
 	mkdir -p "$E2E_DIR/openbox"
-	XDG_CONFIG_HOME="$E2E_DIR/openbox" openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+	XDG_CONFIG_HOME="$E2E_DIR/openbox" e2e_start_wm openbox openbox --sm-disable
+}
+
+# Metacity as GNOME Flashback runs it, less the compositor (screenshots read the screen) and the
+# session; its settings from memory, as there is no session bus.
+e2e_start_metacity() {
+	GSETTINGS_BACKEND=memory e2e_start_wm metacity metacity --compositor=none --sm-disable
+}
+
+# i3 from a file of the test's own: with none it starts its first-run wizard, which grabs the
+# keyboard. No bar and no key bindings, the rest as it ships; fixed-size windows and dialogs
+# float by i3's own rules.
+e2e_start_i3() {
+	cat >"$E2E_DIR/i3.config" <<-'END'
+		font pango:monospace 8
+		floating_modifier Mod1
+	END
+	e2e_start_wm i3 i3 -c "$E2E_DIR/i3.config"
+}
+
+# A window manager names its check window on the root window before it handles the windows that
+# ask to be mapped, and a window that asks in between may never be mapped (SDL then waits for the
+# map for ever). So the manager is ready once a probe window it manages is on the screen; a probe
+# it missed is started again.
+e2e_start_wm() {	# e2e_start_wm <name> <command...>
+	local name=$1
+	shift
+	command -v "$1" >/dev/null || e2e_fail "$name is not installed"
+	command -v xmessage >/dev/null || e2e_fail "xmessage is not installed"
+	"$@" >"$E2E_DIR/$name.log" 2>&1 &
 	e2e_track $!
 	local wm=$! deadline=$((SECONDS + E2E_TIMEOUT)) probe="" tries probed
 	until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
 		kill -0 "$wm" 2>/dev/null \
-			|| { cat "$E2E_DIR/openbox.log" >&2; e2e_fail "openbox did not start"; }
-		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "openbox did not take the screen"
+			|| { cat "$E2E_DIR/$name.log" >&2; e2e_fail "$name did not start"; }
+		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "$name did not take the screen"
 		sleep 0.05
 	done
 	probed=""
 	while [ -z "$probed" ]; do
-		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "openbox maps no window"
+		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "$name maps no window"
 		xmessage -name pelmora-e2e-probe -title pelmora-e2e-probe probe >/dev/null 2>&1 &
 		probe=$!
 		for ((tries = 0; tries < 20; tries++)); do
