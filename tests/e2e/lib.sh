@@ -10,6 +10,7 @@
 #   e2e_origin <window>        prints the screen position of the window's content: "x y"
 #   e2e_placed <window>        the position the program gave the window: "x y", the content's
 #                              less the window manager's frame (which it puts at that position)
+#   e2e_own_size <window>      the fixed-size window is at the size it asks for, not stretched
 #   e2e_focus <window>         gives the window the keyboard focus
 #   e2e_wait_focus <window>    waits until the window holds the keyboard focus
 #   e2e_key <keys...>          presses keys (xdotool names: a, ctrl+n, shift+F10, Return...)
@@ -221,7 +222,46 @@ e2e_placed() {	# e2e_placed <window>
 	# _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom; none without a window manager.
 	read -r left top <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null \
 		| sed -n 's/.*= *\([0-9]*\), *[0-9]*, *\([0-9]*\), *[0-9]*$/\1 \2/p')"
-	echo "$((x - ${left:-0})) $((y - ${top:-0}))"
+	if [ -z "$left" ]; then
+		# A manager that does not say (i3) shifts a window it draws no frame around by the frame
+		# it would have drawn: the position asked for is then what there is to read, and
+		# otherwise its frame, the window's top-level ancestor.
+		local asked=""
+		[ -n "$(e2e_wm)" ] && asked=$(xprop -id "$1" WM_NORMAL_HINTS 2>/dev/null \
+			| sed -n 's/^.*user specified location: *\([0-9-]*\), *\([0-9-]*\)$/\1 \2/p')
+		if [ -n "$asked" ]; then
+			echo "$asked"
+		else
+			e2e_origin "$(e2e_top_level "$1")"
+		fi
+		return
+	fi
+	echo "$((x - left)) $((y - top))"
+}
+
+e2e_top_level() {	# e2e_top_level <window>: the window, or its ancestor, that is the root's child
+	local window=$1 parent root
+	root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+	while :; do
+		parent=$(xwininfo -tree -id "$window" 2>/dev/null \
+			| sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+		[ -n "$parent" ] || e2e_fail "cannot read the parent of window $window"
+		[ "$((parent))" -eq "$((root))" ] && break
+		window=$parent
+	done
+	echo "$window"
+}
+
+# A fixed-size window is shown at its own size (the minimum and maximum it asks for), not
+# stretched as a tiling manager does with windows it tiles.
+e2e_own_size() {	# e2e_own_size <window>
+	local hints width height
+	hints=$(xprop -id "$1" WM_NORMAL_HINTS 2>/dev/null)
+	width=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
+	height=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
+	echo "$hints" | grep -q "program specified minimum size: $width by $height\$" \
+		&& echo "$hints" | grep -q "program specified maximum size: $width by $height\$" \
+		|| e2e_fail "window $1 is $width x $height, not its own size: $hints"
 }
 
 # SDL drops a click that comes within 10 ms of its window taking the focus: that is the click
@@ -318,6 +358,7 @@ e2e_cpu_ticks() {	# e2e_cpu_ticks <pid>
 #                              E2E_WELL_X/Y (the top left of the well's first cell on the screen)
 #   e2e_game <command> [args]  looks at the well and plays (see the commands below)
 #   e2e_game_to_names          Ctrl+N, a piece dropped, Ctrl+A: the name window's id in E2E_NAMES
+#                              (checked to be at its own size, as the main window is)
 #   e2e_menu <menu> <item>     opens a menu of the main window with the mouse and clicks an item
 #   e2e_game_quit              Ctrl+Q; waits for the game to end with status 0 and a silent stderr
 #   e2e_mount <args...>        mount(8) with the last argument a folder, unmounted at the end
@@ -417,6 +458,7 @@ e2e_game_to_names() {	# after e2e_game_start: a game, one piece dropped, ended b
 	e2e_game wait-landed 0 || e2e_fail "the piece does not land"
 	e2e_key ctrl+a
 	E2E_NAMES=$(e2e_window "High Scores...") || exit 1
+	e2e_own_size "$E2E_NAMES"
 }
 
 e2e_game_start() {	# e2e_game_start [program [args...]]
@@ -428,6 +470,7 @@ e2e_game_start() {	# e2e_game_start [program [args...]]
 	E2E_GAME_PID=$E2E_PID
 	E2E_GAME_WINDOW=$(e2e_window "Pelmora v2.0") || exit 1
 	read -r E2E_GAME_X E2E_GAME_Y <<<"$(e2e_origin "$E2E_GAME_WINDOW")" || exit 1
+	e2e_own_size "$E2E_GAME_WINDOW"
 	height=$(xwininfo -id "$E2E_GAME_WINDOW" | sed -n 's/^ *Height: *//p')
 	# The window is 421 pixels high with a 16-pixel menu bar and grows with a taller one.
 	# E2E_MENU is in units, the positions in screen pixels.
