@@ -143,8 +143,8 @@ e2e_start_metacity() {
 }
 
 # i3 from a file of the test's own: with none it starts its first-run wizard, which grabs the
-# keyboard. No bar and no key bindings, the rest as it ships; fixed-size windows and dialogs
-# float by i3's own rules.
+# keyboard. No bar and no key bindings, everything else at i3's defaults: fixed-size windows and
+# dialogs float by i3's own rules.
 e2e_start_i3() {
 	cat >"$E2E_DIR/i3.config" <<-'END'
 		font pango:monospace 8
