@@ -8,6 +8,7 @@ packages=(
 	fonts-dejavu-core
 	libgtest-dev libgmock-dev libbenchmark-dev
 	xvfb xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick python3 python3-pyflakes openbox
+	metacity i3-wm
 	dpkg-dev lintian strace desktop-file-utils
 )
 

@@ -3,13 +3,14 @@
 #   e2e_init "$@"              checks the tools, makes a scratch folder, arms the clean-up
 #   e2e_start_xvfb             a private X server on a free display ($E2E_SCREEN, default
 #                              1024x768x24, no TCP), with a window manager on it when
-#                              PELMORA_E2E_WM names one ("openbox")
+#                              PELMORA_E2E_WM names one ("openbox", "metacity", "i3")
 #   e2e_wm                     prints the window manager in use, or nothing on a bare server
 #   e2e_start <program> [args] starts a program on that display; its pid in $E2E_PID
 #   e2e_window <title>         waits for a visible window of that exact title, prints its id
 #   e2e_origin <window>        prints the screen position of the window's content: "x y"
 #   e2e_placed <window>        the position the program gave the window: "x y", the content's
 #                              less the window manager's frame (which it puts at that position)
+#   e2e_own_size <window>      the fixed-size window is at the size it asks for, not stretched
 #   e2e_focus <window>         gives the window the keyboard focus
 #   e2e_wait_focus <window>    waits until the window holds the keyboard focus
 #   e2e_key <keys...>          presses keys (xdotool names: a, ctrl+n, shift+F10, Return...)
@@ -119,6 +120,8 @@ e2e_start_xvfb() {
 	case "${PELMORA_E2E_WM:-}" in
 		"") ;;
 		openbox) e2e_start_openbox ;;
+		metacity) e2e_start_metacity ;;
+		i3) e2e_start_i3 ;;
 		*) e2e_fail "no window manager \"$PELMORA_E2E_WM\" for the tests" ;;
 	esac
 }
@@ -127,26 +130,50 @@ e2e_wm() {
 	echo "${PELMORA_E2E_WM:-}"
 }
 
-# Openbox with its stock settings and no session. It names its check window on the root window
-# before it handles the windows that ask to be mapped, and a window that asks in between is never
-# mapped (SDL then waits for the map for ever). So openbox is ready once a probe window it
-# manages is on the screen; a probe it missed is started again.
+# Openbox with its stock settings and no session.
 e2e_start_openbox() {
-	command -v openbox >/dev/null || e2e_fail "openbox is not installed"
-	command -v xmessage >/dev/null || e2e_fail "xmessage is not installed"
 	mkdir -p "$E2E_DIR/openbox"
-	XDG_CONFIG_HOME="$E2E_DIR/openbox" openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+	XDG_CONFIG_HOME="$E2E_DIR/openbox" e2e_start_wm openbox openbox --sm-disable
+}
+
+# Metacity as GNOME Flashback runs it, less the compositor (screenshots read the screen) and the
+# session; its settings from memory, as there is no session bus.
+e2e_start_metacity() {
+	GSETTINGS_BACKEND=memory e2e_start_wm metacity metacity --compositor=none --sm-disable
+}
+
+# i3 from a file of the test's own: with none it starts its first-run wizard, which grabs the
+# keyboard. No bar and no key bindings, everything else at i3's defaults: fixed-size windows and
+# dialogs float by i3's own rules.
+e2e_start_i3() {
+	cat >"$E2E_DIR/i3.config" <<-'END'
+		font pango:monospace 8
+		floating_modifier Mod1
+	END
+	e2e_start_wm i3 i3 -c "$E2E_DIR/i3.config"
+}
+
+# A window manager names its check window on the root window before it handles the windows that
+# ask to be mapped, and a window that asks in between may never be mapped (SDL then waits for the
+# map for ever). So the manager is ready once a probe window it manages is on the screen; a probe
+# it missed is started again.
+e2e_start_wm() {	# e2e_start_wm <name> <command...>
+	local name=$1
+	shift
+	command -v "$1" >/dev/null || e2e_fail "$name is not installed"
+	command -v xmessage >/dev/null || e2e_fail "xmessage is not installed"
+	"$@" >"$E2E_DIR/$name.log" 2>&1 &
 	e2e_track $!
 	local wm=$! deadline=$((SECONDS + E2E_TIMEOUT)) probe="" tries probed
 	until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
 		kill -0 "$wm" 2>/dev/null \
-			|| { cat "$E2E_DIR/openbox.log" >&2; e2e_fail "openbox did not start"; }
-		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "openbox did not take the screen"
+			|| { cat "$E2E_DIR/$name.log" >&2; e2e_fail "$name did not start"; }
+		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "$name did not take the screen"
 		sleep 0.05
 	done
 	probed=""
 	while [ -z "$probed" ]; do
-		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "openbox maps no window"
+		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "$name maps no window"
 		xmessage -name pelmora-e2e-probe -title pelmora-e2e-probe probe >/dev/null 2>&1 &
 		probe=$!
 		for ((tries = 0; tries < 20; tries++)); do
@@ -195,7 +222,46 @@ e2e_placed() {	# e2e_placed <window>
 	# _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom; none without a window manager.
 	read -r left top <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null \
 		| sed -n 's/.*= *\([0-9]*\), *[0-9]*, *\([0-9]*\), *[0-9]*$/\1 \2/p')"
-	echo "$((x - ${left:-0})) $((y - ${top:-0}))"
+	if [ -z "$left" ]; then
+		# A manager that does not say (i3) shifts a window it draws no frame around by the frame
+		# it would have drawn: the position asked for is then what there is to read, and
+		# otherwise its frame, the window's top-level ancestor.
+		local asked=""
+		[ -n "$(e2e_wm)" ] && asked=$(xprop -id "$1" WM_NORMAL_HINTS 2>/dev/null \
+			| sed -n 's/^.*user specified location: *\([0-9-]*\), *\([0-9-]*\)$/\1 \2/p')
+		if [ -n "$asked" ]; then
+			echo "$asked"
+		else
+			e2e_origin "$(e2e_top_level "$1")"
+		fi
+		return
+	fi
+	echo "$((x - left)) $((y - top))"
+}
+
+e2e_top_level() {	# e2e_top_level <window>: the window, or its ancestor, that is the root's child
+	local window=$1 parent root
+	root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+	while :; do
+		parent=$(xwininfo -tree -id "$window" 2>/dev/null \
+			| sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+		[ -n "$parent" ] || e2e_fail "cannot read the parent of window $window"
+		[ "$((parent))" -eq "$((root))" ] && break
+		window=$parent
+	done
+	echo "$window"
+}
+
+# A fixed-size window is shown at its own size (the minimum and maximum it asks for), not
+# stretched as a tiling manager does with windows it tiles.
+e2e_own_size() {	# e2e_own_size <window>
+	local hints width height
+	hints=$(xprop -id "$1" WM_NORMAL_HINTS 2>/dev/null)
+	width=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
+	height=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
+	echo "$hints" | grep -q "program specified minimum size: $width by $height\$" \
+		&& echo "$hints" | grep -q "program specified maximum size: $width by $height\$" \
+		|| e2e_fail "window $1 is $width x $height, not its own size: $hints"
 }
 
 # SDL drops a click that comes within 10 ms of its window taking the focus: that is the click
@@ -292,6 +358,7 @@ e2e_cpu_ticks() {	# e2e_cpu_ticks <pid>
 #                              E2E_WELL_X/Y (the top left of the well's first cell on the screen)
 #   e2e_game <command> [args]  looks at the well and plays (see the commands below)
 #   e2e_game_to_names          Ctrl+N, a piece dropped, Ctrl+A: the name window's id in E2E_NAMES
+#                              (checked to be at its own size, as the main window is)
 #   e2e_menu <menu> <item>     opens a menu of the main window with the mouse and clicks an item
 #   e2e_game_quit              Ctrl+Q; waits for the game to end with status 0 and a silent stderr
 #   e2e_mount <args...>        mount(8) with the last argument a folder, unmounted at the end
@@ -391,6 +458,7 @@ e2e_game_to_names() {	# after e2e_game_start: a game, one piece dropped, ended b
 	e2e_game wait-landed 0 || e2e_fail "the piece does not land"
 	e2e_key ctrl+a
 	E2E_NAMES=$(e2e_window "High Scores...") || exit 1
+	e2e_own_size "$E2E_NAMES"
 }
 
 e2e_game_start() {	# e2e_game_start [program [args...]]
@@ -402,6 +470,7 @@ e2e_game_start() {	# e2e_game_start [program [args...]]
 	E2E_GAME_PID=$E2E_PID
 	E2E_GAME_WINDOW=$(e2e_window "Pelmora v2.0") || exit 1
 	read -r E2E_GAME_X E2E_GAME_Y <<<"$(e2e_origin "$E2E_GAME_WINDOW")" || exit 1
+	e2e_own_size "$E2E_GAME_WINDOW"
 	height=$(xwininfo -id "$E2E_GAME_WINDOW" | sed -n 's/^ *Height: *//p')
 	# The window is 421 pixels high with a 16-pixel menu bar and grows with a taller one.
 	# E2E_MENU is in units, the positions in screen pixels.

@@ -6,7 +6,7 @@ e2e_game_init "$@"
 e2e_game_start
 e2e_menu Play "About Pelmora..."
 about=$(e2e_window "About Pelmora...") || exit 1
-read -r x y <<<"$(e2e_origin "$about")"
+read -r x y <<<"$(e2e_placed "$about")"
 geometry=$(xwininfo -id "$about" | sed -n 's/^ *\(Width\|Height\): *//p' | tr '\n' ' ')
 [ "$geometry" = "400 265 " ] || e2e_fail "the about box is $geometry, not 400 x 265"
 # (0, 0, 399, 264) centred on 1024 x 768: left 312, top 251.5.

@@ -11,7 +11,8 @@ viewable() {	# viewable <window>: mapped on the screen (not minimised)
 }
 
 cases="click key"
-[ -n "$(e2e_wm)" ] && cases+=" restore"
+# i3 minimises nothing.
+[ -n "$(e2e_wm)" ] && [ "$(e2e_wm)" != i3 ] && cases+=" restore"
 for by in ${E2E_CASES:-$cases}; do
 	e2e_case "brought back by a $by"
 	settings=$(e2e_settings)

@@ -3,6 +3,7 @@
 #include <AppDefs.h>
 #include <Application.h>
 #include <HeadlessDisplay.h>
+#include <View.h>
 #include <Window.h>
 
 #include <TestApp.h>
@@ -13,6 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <mutex>
+#include <string>
 #include <thread>
 
 namespace {
@@ -142,6 +145,80 @@ TEST_F(WindowActivationTest, InputToABlockedWindowActivatesTheModalOne)
 	EXPECT_EQ(modal, Focused());
 	Close(modal);
 	EXPECT_EQ(main, Focused());
+	Close(main);
+}
+
+
+// A task bar activates the main window while the modal one waits: the modal one takes the focus
+// at once, before any input.
+TEST_F(WindowActivationTest, ActivatingABlockedWindowActivatesTheModalOne)
+{
+	BWindow* main = Make("main");
+	BWindow* modal = Make("modal", B_MODAL_APP_WINDOW_FEEL);
+	ShowAll({main, modal});
+	fApp.Display()->Activate(modal, false);
+	ASSERT_TRUE(fApp.WaitForIdle());
+	ASSERT_EQ(nullptr, Focused());
+	fApp.Display()->Activate(main);
+	ASSERT_TRUE(fApp.WaitForIdle());
+	EXPECT_EQ(modal, Focused());
+	EXPECT_TRUE(wait_until(fApp.Display(), [&] { return modal->IsActive() && !main->IsActive(); }));
+	Close(modal);
+	Close(main);
+}
+
+
+class KeyRecorder : public BView {
+public:
+	KeyRecorder() : BView(BRect(0, 0, 99, 99), "keys", B_FOLLOW_ALL, B_WILL_DRAW) {}
+
+	virtual void KeyDown(const char* bytes, int32 numBytes)
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		fTyped.append(bytes, numBytes);
+	}
+
+	std::string Typed()
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		return fTyped;
+	}
+
+private:
+	std::mutex fLock;
+	std::string fTyped;
+};
+
+
+// Keys that reach a window the modal one blocks, as when the focus is still on its way, are the
+// modal window's; clicks there are nobody's.
+TEST_F(WindowActivationTest, KeysToABlockedWindowReachTheModalOne)
+{
+	BWindow* main = Make("main");
+	KeyRecorder* mainKeys = new KeyRecorder;
+	main->AddChild(mainKeys);
+	BWindow* modal = Make("modal", B_MODAL_APP_WINDOW_FEEL);
+	KeyRecorder* modalKeys = new KeyRecorder;
+	modal->AddChild(modalKeys);
+	ShowAll({main, modal});
+	main->Lock();
+	mainKeys->MakeFocus();
+	main->Unlock();
+	modal->Lock();
+	modalKeys->MakeFocus();
+	modal->Unlock();
+	fApp.Display()->TypeKey(main, "m");
+	fApp.Display()->Click(main, BPoint(10, 10));
+	fApp.Display()->TypeKey(modal, "i");
+	fApp.Display()->TypeKey(main, "n");
+	ASSERT_TRUE(fApp.WaitForIdle());
+	EXPECT_EQ("min", modalKeys->Typed());
+	EXPECT_EQ("", mainKeys->Typed());
+	EXPECT_EQ(modal, Focused());
+	Close(modal);
+	fApp.Display()->TypeKey(main, "x");
+	ASSERT_TRUE(fApp.WaitForIdle());
+	EXPECT_EQ("x", mainKeys->Typed());
 	Close(main);
 }
 

@@ -397,7 +397,9 @@ TEST(WindowTest, ModalWindowBlocksTheOthersAndStaysInFront)
 	ASSERT_TRUE(app.WaitForIdle());
 	EXPECT_TRUE(mainView->Keys().empty());
 	EXPECT_TRUE(mainView->Downs().empty());
-	EXPECT_EQ(modalView->Keys(), (std::vector<std::string>{"b"}));
+	// The keyboard is the modal window's, whichever window the key reached.
+	EXPECT_EQ(modalView->Keys(), (std::vector<std::string>{"a", "b"}));
+	EXPECT_TRUE(modalView->Downs().empty());
 	ASSERT_FALSE(display->Windows().empty());
 	EXPECT_EQ(display->Windows().front(), modal);
 

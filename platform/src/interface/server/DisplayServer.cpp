@@ -689,15 +689,19 @@ DisplayServer::HandleEvent(const RawEvent& event)
 	if (!fTranslator.Translate(event, fScale, &message))
 		return;
 	const bool input = is_input(event.type);
-	bool raiseModal = false;
+	bool blocked = false;
 	{
 		std::lock_guard<std::mutex> lock(fRegistryLock);
 		Entry* entry = _Find(event.window);
 		if (entry == nullptr || entry->quitting)
 			return;
-		if (input && _Blocked(entry->id)) {
-			// While a modal window is open the others take no input; it stays in front.
-			raiseModal = true;
+		blocked = _Blocked(entry->id);
+		if (input && blocked) {
+			// While a modal window is open the others take no input; it stays in front. The
+			// keyboard is the modal window's: a key that comes before the focus has moved there
+			// is its too.
+			if (event.type == RawEvent::KEY_DOWN || event.type == RawEvent::KEY_UP)
+				_FrontModal()->window->PostMessage(&message);
 		} else if (event.type == RawEvent::CLOSE_REQUESTED
 			&& ((entry->flags & B_NOT_CLOSABLE) != 0 || entry->look == B_MODAL_WINDOW_LOOK
 				|| entry->look == B_BORDERED_WINDOW_LOOK
@@ -708,9 +712,9 @@ DisplayServer::HandleEvent(const RawEvent& event)
 			entry->window->PostMessage(&message);
 		}
 	}
-	// Input to a blocked window brings the modal one back, minimised or not; a blocked window
-	// that merely became active only sees it raised above it.
-	if (raiseModal)
+	// Input to a blocked window, or the focus given to it (by a task bar, say), brings the modal
+	// one back with the focus, minimised or not.
+	if (blocked && (input || event.type == RawEvent::ACTIVATED))
 		_KeepModalInFront(true);
 	else if (event.type == RawEvent::ACTIVATED)
 		_KeepModalInFront();
