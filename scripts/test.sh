@@ -26,14 +26,11 @@ ctest --preset plain -j"$jobs"
 # screenshots; a few at a time, so that they do not starve each other, and a failed one runs once
 # more, as a machine busy with other work can keep a poll from seeing the game in time. A fault
 # of the game fails both runs.
-# Whole on a bare X server, as a kiosk has it, and under openbox, as desktops have it; then the
-# tests a window manager can change (label e2e_wm) under metacity (the GNOME family's focus rules)
-# and i3 (tiling).
+# Four times: on a bare X server, as a kiosk has it, and under openbox, metacity (the GNOME
+# family's focus rules) and i3 (tiling), as desktops have it.
 for wm in "" openbox metacity i3; do
 	echo "== end-to-end tests${wm:+ under $wm}"
-	only=()
-	case $wm in metacity|i3) only=(-L e2e_wm) ;; esac
-	PELMORA_E2E_WM=$wm ctest --preset e2e "${only[@]}" -j"$((jobs < 4 ? jobs : 4))"
+	PELMORA_E2E_WM=$wm ctest --preset e2e -j"$((jobs < 4 ? jobs : 4))"
 done
 
 echo "== AddressSanitizer + UBSan"
