@@ -9,6 +9,7 @@ include(GNUInstallDirs)
 find_program(PELMORA_MSGFMT msgfmt REQUIRED)
 find_program(PELMORA_MSGMERGE msgmerge REQUIRED)
 find_program(PELMORA_XGETTEXT xgettext REQUIRED)
+find_program(PELMORA_MSGCMP msgcmp REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(PELMORA_PO_DIR ${PROJECT_SOURCE_DIR}/po)

@@ -3,11 +3,13 @@
 desktop entry's and the AppStream metadata's texts.
 
     tools/update_pot.py SOURCE_DIR OUTPUT.pot
+    tools/update_pot.py --check SOURCE_DIR TEMPLATE.pot   fails when the template is out of date
 
 xgettext cannot see the context a file defines with B_TRANSLATION_CONTEXT, so each marked text is
 rewritten into B_TRANSLATE_CONTEXT(text, context) in a copy of the file, line for line, and the
 copies are read instead. An existing template whose only difference is its creation date is kept.
 """
+import difflib
 import os
 import re
 import subprocess
@@ -55,9 +57,13 @@ def xgettext(work, output, files, *options):
 
 
 def main():
-    if len(sys.argv) != 3:
+    arguments = sys.argv[1:]
+    check = arguments[:1] == ["--check"]
+    if check:
+        arguments = arguments[1:]
+    if len(arguments) != 2:
         sys.exit(__doc__)
-    root, output = sys.argv[1], os.path.abspath(sys.argv[2])
+    root, output = arguments[0], os.path.abspath(arguments[1])
     with tempfile.TemporaryDirectory() as work:
         marked = []
         for path in sources(root):
@@ -84,10 +90,17 @@ def main():
     # xgettext leaves the charset for the translator to fill in; the sources are UTF-8.
     fresh = fresh.replace("charset=CHARSET", "charset=UTF-8")
     fresh = HEADER.sub(TITLE, fresh, count=1)
+    old = ""
     if os.path.exists(output):
         with open(output, encoding="utf-8") as f:
-            if DATE.sub("", f.read()) == DATE.sub("", fresh):
-                return
+            old = f.read()
+    if DATE.sub("", old) == DATE.sub("", fresh):
+        return
+    if check:
+        sys.stdout.writelines(difflib.unified_diff(
+            DATE.sub("", old).splitlines(True), DATE.sub("", fresh).splitlines(True),
+            output, "from the sources"))
+        sys.exit(f"{output} is out of date: cmake --build build --target pelmora_pot")
     with open(output, "w", encoding="utf-8") as f:
         f.write(fresh)
 
