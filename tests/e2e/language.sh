@@ -70,3 +70,38 @@ e2e_language_picture() {	# e2e_language_picture <x> <y> <w> <h> <picture> <what>
 		E2E_SEEN="$E2E_DIR/seen-$5" python3 "$E2E_LIB_DIR/picture.py" wait-match \
 		"$1" "$2" "$3" "$4" "$pictures/$5" || e2e_fail "$6 is not the reviewed picture $5"
 }
+
+# An installed game's translations: a catalogue in <share>/locale for every language of
+# po/LINGUAS, the desktop entry and the AppStream data translated, and the game started through
+# <link> in German shows the reviewed German main window (when the system has the locale).
+e2e_installed_translations() {	# e2e_installed_translations <share> <link>
+	local share=$1 link=$2 language sources
+	sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+	while read -r language; do
+		[ -n "$language" ] && [ "${language:0:1}" != "#" ] || continue
+		[ -s "$share/locale/$language/LC_MESSAGES/pelmora.mo" ] \
+			|| e2e_fail "no catalogue for $language in $share/locale"
+		grep -q "^GenericName\[$language\]=" "$share/applications/com.vorlund.Pelmora.desktop" \
+			|| e2e_fail "the desktop entry has no GenericName in $language"
+		grep -q "<summary xml:lang=\"$language\">" "$share/metainfo/com.vorlund.Pelmora.metainfo.xml" \
+			|| e2e_fail "the AppStream data has no summary in $language"
+	done <"$sources/po/LINGUAS"
+	if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+		echo "the locale de_DE.UTF-8 is not installed: the installed game is not tried in German"
+		return 0
+	fi
+	local pictures width height
+	pictures=$(cd "$(dirname "${BASH_SOURCE[0]}")/pictures" && pwd)
+	(
+		export LANGUAGE=de LC_ALL=de_DE.UTF-8
+		e2e_game_start "$link"
+		width=$(xwininfo -id "$E2E_GAME_WINDOW" | sed -n 's/^ *Width: *//p')
+		height=$(xwininfo -id "$E2E_GAME_WINDOW" | sed -n 's/^ *Height: *//p')
+		DISPLAY="$DISPLAY" E2E_SCREEN="$E2E_SCREEN" E2E_TIMEOUT="$E2E_TIMEOUT" \
+			E2E_SEEN="$E2E_DIR/seen-installed-de.png" python3 "$E2E_LIB_DIR/picture.py" \
+			wait-match "$E2E_GAME_X" "$E2E_GAME_Y" "$width" "$height" \
+			"$pictures/language-de-main.png" \
+			|| e2e_fail "the installed game in German is not the reviewed picture"
+		e2e_game_quit
+	) || exit 1
+}
