@@ -24,9 +24,6 @@ public:
 	// `string` in the chosen language, as translated under `context`; `string` when untranslated.
 	// The result lives as long as the process.
 	static const char* GetString(const char* string, const char* context);
-
-	// The directory bound, empty when none.
-	static const char* Directory();
 };
 
 #define B_TRANSLATE(string) BCatalog::GetString((string), B_TRANSLATION_CONTEXT)

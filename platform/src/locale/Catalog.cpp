@@ -16,7 +16,6 @@ constexpr char kContextSeparator = '\004';
 
 std::mutex sLock;
 std::string sDomain;
-std::string sDirectory;
 
 bool
 IsDirectory(const std::string& path)
@@ -52,7 +51,6 @@ BCatalog::SetUp(const char* domain, const char* directory)
 {
 	std::lock_guard<std::mutex> locker(sLock);
 	sDomain.clear();
-	sDirectory.clear();
 	// Only the messages' category follows the environment: numbers and character classes keep
 	// the C locale that the settings file and the key bindings are read and written in.
 	setlocale(LC_MESSAGES, "");
@@ -66,7 +64,6 @@ BCatalog::SetUp(const char* domain, const char* directory)
 		|| bind_textdomain_codeset(domain, "UTF-8") == nullptr)
 		return B_ERROR;
 	sDomain = domain;
-	sDirectory = folder;
 	return B_OK;
 }
 
@@ -88,13 +85,4 @@ BCatalog::GetString(const char* string, const char* context)
 	const char* found = dgettext(sDomain.c_str(), key.c_str());
 	// gettext answers with the key itself when no catalogue has it.
 	return found == key.c_str() ? string : found;
-}
-
-
-const char*
-BCatalog::Directory()
-{
-	std::lock_guard<std::mutex> locker(sLock);
-	// Set only by SetUp, before the threads that read it.
-	return sDirectory.c_str();
 }
