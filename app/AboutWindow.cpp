@@ -9,10 +9,15 @@
 #include <Font.h>
 #include <Pieces.h>
 
+#include <Catalog.h>
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "AboutWindow"
+
 AboutWindow::AboutWindow(BRect frame)
 	:
-	BWindow(frame, "About Pelmora...", B_MODAL_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
-		B_CURRENT_WORKSPACE)
+	BWindow(frame, B_TRANSLATE("About Pelmora..."), B_MODAL_WINDOW,
+		B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE)
 {
 	BRect bounds = frame.OffsetToCopy(0, 0);
 	BView* background = new BView(bounds, "", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
@@ -21,7 +26,7 @@ AboutWindow::AboutWindow(BRect frame)
 
 	background->AddChild(new SplashView(BRect(0, 0, 399, 199)));
 
-	BButton* button = new BButton(BRect(0, 0, 0, 0), "okButton", "OK",
+	BButton* button = new BButton(BRect(0, 0, 0, 0), "okButton", B_TRANSLATE("OK"),
 		new BMessage(B_QUIT_REQUESTED), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
 	button->ResizeToPreferred();
 	BRect buttonBounds = button->Bounds();

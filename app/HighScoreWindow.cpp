@@ -12,6 +12,11 @@
 #include <cstring>
 #include <string>
 
+#include <Catalog.h>
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "HighScoreWindow"
+
 namespace {
 
 // The row being entered. It takes at most the characters a row shows, and a key that was already
@@ -78,7 +83,7 @@ private:
 
 HighScoreWindow::HighScoreWindow(BRect frame, TWindow* owner, int entryIndex, TPreferences* prefs)
 	:
-	BWindow(frame, "High Scores...", B_TITLED_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
+	BWindow(frame, B_TRANSLATE("High Scores..."), B_TITLED_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
 		B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE),
 	owner(owner),
 	entryIndex(entryIndex >= 0 && entryIndex < kRows ? entryIndex : -1),

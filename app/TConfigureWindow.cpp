@@ -13,10 +13,15 @@
 
 #include <cctype>
 
+#include <Catalog.h>
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "TConfigureWindow"
+
 TConfigureWindow::TConfigureWindow(BRect frame, TWindow* owner, TPreferences* prefs)
 	:
-	BWindow(frame, "Configure Keys...", B_TITLED_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
-		B_CURRENT_WORKSPACE),
+	BWindow(frame, B_TRANSLATE("Configure Keys..."), B_TITLED_WINDOW,
+		B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE),
 	owner(owner),
 	background(nullptr),
 	leftRow(nullptr),
@@ -41,7 +46,7 @@ TConfigureWindow::TConfigureWindow(BRect frame, TWindow* owner, TPreferences* pr
 	boxFrame.bottom -= 35;
 	BBox* box = new BBox(boxFrame, "", B_FOLLOW_LEFT | B_FOLLOW_TOP,
 		B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP, B_FANCY_BORDER);
-	box->SetLabel("Key Configurations:");
+	box->SetLabel(B_TRANSLATE("Key Configurations:"));
 	BFont font;
 	box->GetFont(&font);
 	font.SetSize(12);
@@ -62,7 +67,7 @@ TConfigureWindow::TConfigureWindow(BRect frame, TWindow* owner, TPreferences* pr
 
 	BRect buttonFrame(0, 0, 60, 20);
 	buttonFrame.OffsetTo(width - 75, height - 35);
-	BButton* save = new BButton(buttonFrame, "", "Save", new BMessage(MSG_SAVE_KEYS),
+	BButton* save = new BButton(buttonFrame, "", B_TRANSLATE("Save"), new BMessage(MSG_SAVE_KEYS),
 		B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
 	save->GetFont(&font);
 	font.SetSize(12);
@@ -71,8 +76,8 @@ TConfigureWindow::TConfigureWindow(BRect frame, TWindow* owner, TPreferences* pr
 	save->MakeDefault(true);
 
 	buttonFrame.OffsetTo(width - 150, height - 35);
-	BButton* cancel = new BButton(buttonFrame, "", "Cancel", new BMessage(B_QUIT_REQUESTED),
-		B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
+	BButton* cancel = new BButton(buttonFrame, "", B_TRANSLATE("Cancel"),
+		new BMessage(B_QUIT_REQUESTED), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
 	cancel->GetFont(&font);
 	font.SetSize(12);
 	cancel->SetFont(&font, B_FONT_ALL);

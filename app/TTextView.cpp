@@ -10,6 +10,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include <Catalog.h>
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "TTextView"
+
 namespace {
 
 struct KeyName {
@@ -18,21 +23,21 @@ struct KeyName {
 };
 
 const KeyName kKeyNames[] = {
-	{B_HOME, "<HOME>"},
-	{B_END, "<END>"},
-	{B_INSERT, "<INSERT>"},
-	{B_BACKSPACE, "<BACKSPC>"},
-	{B_TAB, "<TAB>"},
-	{B_PAGE_UP, "<PAGEUP>"},
-	{B_PAGE_DOWN, "<PAGEDN>"},
-	{B_FUNCTION_KEY, "<FUNC>"},
-	{B_ESCAPE, "<ESCAPE>"},
-	{B_LEFT_ARROW, "<LEFT>"},
-	{B_RIGHT_ARROW, "<RIGHT>"},
-	{B_UP_ARROW, "<UP>"},
-	{B_DOWN_ARROW, "<DOWN>"},
-	{B_SPACE, "<SPACE>"},
-	{B_DELETE, "<DELETE>"},
+	{B_HOME, B_TRANSLATE_MARK("<HOME>")},
+	{B_END, B_TRANSLATE_MARK("<END>")},
+	{B_INSERT, B_TRANSLATE_MARK("<INSERT>")},
+	{B_BACKSPACE, B_TRANSLATE_MARK("<BACKSPC>")},
+	{B_TAB, B_TRANSLATE_MARK("<TAB>")},
+	{B_PAGE_UP, B_TRANSLATE_MARK("<PAGEUP>")},
+	{B_PAGE_DOWN, B_TRANSLATE_MARK("<PAGEDN>")},
+	{B_FUNCTION_KEY, B_TRANSLATE_MARK("<FUNC>")},
+	{B_ESCAPE, B_TRANSLATE_MARK("<ESCAPE>")},
+	{B_LEFT_ARROW, B_TRANSLATE_MARK("<LEFT>")},
+	{B_RIGHT_ARROW, B_TRANSLATE_MARK("<RIGHT>")},
+	{B_UP_ARROW, B_TRANSLATE_MARK("<UP>")},
+	{B_DOWN_ARROW, B_TRANSLATE_MARK("<DOWN>")},
+	{B_SPACE, B_TRANSLATE_MARK("<SPACE>")},
+	{B_DELETE, B_TRANSLATE_MARK("<DELETE>")},
 };
 
 }	// namespace
@@ -60,7 +65,7 @@ TTextView::LabelFor(char c, char* label, size_t size)
 	uchar u = (uchar)c;
 	for (const KeyName& name : kKeyNames) {
 		if (name.code == u) {
-			snprintf(label, size, "%s", name.label);
+			snprintf(label, size, "%s", B_TRANSLATE_NOCOLLECT(name.label));
 			return;
 		}
 	}

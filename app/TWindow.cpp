@@ -22,6 +22,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include <Catalog.h>
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "TWindow"
+
 TWindow::TWindow(BRect frame, const char* title, TPreferences* prefs)
 	:
 	BWindow(frame, title, B_TITLED_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE),
@@ -78,10 +83,10 @@ TWindow::TWindow(BRect frame, const char* title, TPreferences* prefs)
 	rect.Set(0, 0, 95, 40);
 	rect.OffsetTo(216, below);
 	rect.OffsetBy(0, 33);
-	background->AddChild(new TStringView(rect, "lines", "Rows:"));
+	background->AddChild(new TStringView(rect, "lines", B_TRANSLATE("Rows:")));
 
 	rect.OffsetBy(0, 40);
-	background->AddChild(new TStringView(rect, "level", "Level:"));
+	background->AddChild(new TStringView(rect, "level", B_TRANSLATE("Level:")));
 
 	rect.OffsetBy(0, 80);
 	rect.bottom = d + 408;
@@ -115,10 +120,10 @@ TWindow::SetUpMenus(BRect frame)
 	menuBar = new BMenuBar(frame, "menubar", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW,
 		true);
 
-	BMenu* playMenu = new BMenu("Play", B_ITEMS_IN_COLUMN);
-	BMenu* optionsMenu = new BMenu("Options", B_ITEMS_IN_COLUMN);
-	BMenu* levelMenu = new BMenu("Start at Level", B_ITEMS_IN_COLUMN);
-	BMenu* debrisMenu = new BMenu("Rows of Debris", B_ITEMS_IN_COLUMN);
+	BMenu* playMenu = new BMenu(B_TRANSLATE("Play"), B_ITEMS_IN_COLUMN);
+	BMenu* optionsMenu = new BMenu(B_TRANSLATE("Options"), B_ITEMS_IN_COLUMN);
+	BMenu* levelMenu = new BMenu(B_TRANSLATE("Start at Level"), B_ITEMS_IN_COLUMN);
+	BMenu* debrisMenu = new BMenu(B_TRANSLATE("Rows of Debris"), B_ITEMS_IN_COLUMN);
 	levelMenu->SetRadioMode(true);
 	debrisMenu->SetRadioMode(true);
 
@@ -142,29 +147,32 @@ TWindow::SetUpMenus(BRect frame)
 			item->SetMarked(true);
 	}
 
-	newGameItem = new BMenuItem("New Game", new BMessage(MSG_NEW_GAME), 'N', B_COMMAND_KEY);
+	newGameItem = new BMenuItem(B_TRANSLATE("New Game"), new BMessage(MSG_NEW_GAME), 'N',
+		B_COMMAND_KEY);
 	playMenu->AddItem(newGameItem);
-	pauseItem = new BMenuItem("Pause", new BMessage(MSG_PAUSE), 'P', B_COMMAND_KEY);
+	pauseItem = new BMenuItem(B_TRANSLATE("Pause"), new BMessage(MSG_PAUSE), 'P', B_COMMAND_KEY);
 	pauseItem->SetEnabled(false);
 	playMenu->AddItem(pauseItem);
 	playMenu->AddSeparatorItem();
-	playMenu->AddItem(new BMenuItem("About Pelmora...", new BMessage(MSG_ABOUT)));
-	playMenu->AddItem(new BMenuItem("Show High Scores...", new BMessage(MSG_HIGH_SCORES)));
+	playMenu->AddItem(new BMenuItem(B_TRANSLATE("About Pelmora..."), new BMessage(MSG_ABOUT)));
+	playMenu->AddItem(new BMenuItem(B_TRANSLATE("Show High Scores..."),
+		new BMessage(MSG_HIGH_SCORES)));
 	playMenu->AddSeparatorItem();
-	quitItem = new BMenuItem("Quit", new BMessage(B_QUIT_REQUESTED), 'Q', B_COMMAND_KEY);
+	quitItem = new BMenuItem(B_TRANSLATE("Quit"), new BMessage(B_QUIT_REQUESTED), 'Q',
+		B_COMMAND_KEY);
 	playMenu->AddItem(quitItem);
 
 	bool soundsOn = prefs->GetBool(kPrefSoundsOn);
 	bool showNext = prefs->GetBool(kPrefShowNext);
 
-	optionsMenu->AddItem(new BMenuItem("Configure Keys...", new BMessage(MSG_CONFIGURE), 'C',
-		B_COMMAND_KEY));
+	optionsMenu->AddItem(new BMenuItem(B_TRANSLATE("Configure Keys..."),
+		new BMessage(MSG_CONFIGURE), 'C', B_COMMAND_KEY));
 	optionsMenu->AddSeparatorItem();
-	showNextItem = new BMenuItem("Show Next Piece", new BMessage(MSG_SHOW_NEXT), 'H',
+	showNextItem = new BMenuItem(B_TRANSLATE("Show Next Piece"), new BMessage(MSG_SHOW_NEXT), 'H',
 		B_COMMAND_KEY);
 	showNextItem->SetMarked(showNext);
 	optionsMenu->AddItem(showNextItem);
-	soundsItem = new BMenuItem("Sounds On", new BMessage(MSG_SOUNDS));
+	soundsItem = new BMenuItem(B_TRANSLATE("Sounds On"), new BMessage(MSG_SOUNDS));
 	soundsItem->SetMarked(soundsOn);
 	optionsMenu->AddItem(soundsItem);
 	optionsMenu->AddSeparatorItem();
@@ -219,9 +227,9 @@ void
 TWindow::ResetGame()
 {
 	pauseItem->SetEnabled(false);
-	newGameItem->SetLabel("New Game");
+	newGameItem->SetLabel(B_TRANSLATE("New Game"));
 	newGameItem->SetShortcut('N', B_COMMAND_KEY);
-	pauseItem->SetLabel("Pause");
+	pauseItem->SetLabel(B_TRANSLATE("Pause"));
 	quitItem->SetEnabled(true);
 }
 
@@ -265,7 +273,7 @@ TWindow::MessageReceived(BMessage* message)
 				break;
 			}
 			pauseItem->SetEnabled(true);
-			newGameItem->SetLabel("Abort Game");
+			newGameItem->SetLabel(B_TRANSLATE("Abort Game"));
 			newGameItem->SetShortcut('A', B_COMMAND_KEY);
 			quitItem->SetEnabled(false);
 			gameView->NewGame();
@@ -274,7 +282,7 @@ TWindow::MessageReceived(BMessage* message)
 		case MSG_PAUSE:
 			if (!gameView->GameInProgress())
 				break;
-			pauseItem->SetLabel(gameView->PausedQ() ? "Pause" : "Resume");
+			pauseItem->SetLabel(gameView->PausedQ() ? B_TRANSLATE("Pause") : B_TRANSLATE("Resume"));
 			gameView->TogglePause();
 			break;
 
@@ -339,7 +347,7 @@ TWindow::MessageReceived(BMessage* message)
 				break;
 			startLevel = level;
 			prefs->SetInt32(kPrefStartLevel, startLevel);
-			MarkItem("Start at Level", startLevel);
+			MarkItem(B_TRANSLATE("Start at Level"), startLevel);
 			break;
 		}
 
@@ -350,7 +358,7 @@ TWindow::MessageReceived(BMessage* message)
 				break;
 			rowsOfDebris = debris;
 			prefs->SetInt32(kPrefRowsOfDebris, rowsOfDebris);
-			MarkItem("Rows of Debris", rowsOfDebris);
+			MarkItem(B_TRANSLATE("Rows of Debris"), rowsOfDebris);
 			break;
 		}
 

@@ -2,6 +2,7 @@
 #include "AppIcon.h"
 #include "TApplication.h"
 
+#include <Catalog.h>
 #include <OS.h>
 
 #include <cstdlib>
@@ -10,6 +11,8 @@ int
 main()
 {
 	srand(real_time_clock());
+	// The player's language, from the environment; English where no catalogue has it.
+	BCatalog::SetUp("pelmora");
 
 	// What the desktop shows for our windows: the launcher's entry and its icon.
 	BApplication::SetDesktopEntry(kDesktopEntry);

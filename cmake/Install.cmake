@@ -21,10 +21,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/sounds/ DESTINATION lib/pelmora/sounds
 pelmora_install_link(bin prefix)
 pelmora_install_link(games debian EXCLUDE_FROM_ALL)
 
-install(FILES ${PROJECT_SOURCE_DIR}/data/com.vorlund.Pelmora.desktop
-	DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/data/com.vorlund.Pelmora.metainfo.xml
-	DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Both with their translations merged in (cmake/Translations.cmake).
+install(FILES ${PELMORA_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PELMORA_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 16 22 24 32 48 64 128 256)
 	install(FILES ${PROJECT_SOURCE_DIR}/data/icons/pelmora-${size}.png
 		DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME pelmora.png)

@@ -27,6 +27,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <Catalog.h>
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "GameView"
+
 namespace {
 
 const rgb_color kDebrisColor = {128, 128, 128, 255};
@@ -436,7 +441,7 @@ GameView::GameOver()
 	current = nullptr;
 	next = nullptr;
 
-	ShowMessage("GAME OVER", false);
+	ShowMessage(B_TRANSLATE("GAME OVER"), false);
 	inProgress = false;
 	if (nextView != nullptr)
 		nextView->Clear();
@@ -458,7 +463,7 @@ GameView::TogglePause()
 	paused = !paused;
 	repeat.Stop();
 	if (paused) {
-		ShowMessage("PAUSED", false);
+		ShowMessage(B_TRANSLATE("PAUSED"), false);
 		return;
 	}
 	if (current != nullptr) {

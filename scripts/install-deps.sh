@@ -10,18 +10,33 @@ packages=(
 	xvfb xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick python3 python3-pyflakes openbox
 	metacity i3-wm
 	dpkg-dev lintian strace desktop-file-utils
+	gettext locales
 )
 
-missing=()
-for p in "${packages[@]}"; do
-	dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The locales the translation tests run in: gettext ignores LANGUAGE under the C locale.
+locales=(de_DE fr_FR es_ES it_IT pt_BR pl_PL ru_RU en_US)
+
+generate_locales() {
+	local have name
+	have=$(locale -a 2>/dev/null)
+	for name in "${locales[@]}"; do
+		grep -qix "$name.utf-\?8" <<<"$have" && continue
+		"${sudo[@]}" localedef -i "$name" -f UTF-8 "$name.UTF-8"
+	done
+}
 
 if [ "$(id -u)" -eq 0 ]; then
 	sudo=()
 else
 	sudo=(sudo)
 fi
-"${sudo[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${packages[@]}"
+
+missing=()
+for p in "${packages[@]}"; do
+	dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -ne 0 ]; then
+	"${sudo[@]}" apt-get update
+	DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${packages[@]}"
+fi
+generate_locales

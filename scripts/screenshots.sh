@@ -9,7 +9,8 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$dir" -j6 --target pelmora_gallery
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-(cd "$work" && "$here/$dir/tests/pelmora_gallery" >/dev/null)
+# In English whatever the desktop's language; the translated pictures below in theirs.
+(cd "$work" && env -u LANGUAGE LC_ALL=C "$here/$dir/tests/pelmora_gallery" >/dev/null)
 
 # gallery picture -> screenshot
 pictures=(
@@ -23,4 +24,14 @@ pictures=(
 for pair in "${pictures[@]}"; do
 	cp "$work/gallery/app/${pair%%:*}.png" "docs/screenshots/${pair##*:}.png"
 done
-echo "docs/screenshots: ${#pictures[@]} pictures"
+
+# language:locale:gallery picture -> screenshot
+translated=(de:de_DE.UTF-8:menu-play:menu-play-de ru:ru_RU.UTF-8:menu-options:menu-options-ru)
+for entry in "${translated[@]}"; do
+	IFS=: read -r language locale picture shot <<<"$entry"
+	mkdir -p "$work/$language"
+	(cd "$work/$language" && LANGUAGE=$language LC_ALL=$locale \
+		"$here/$dir/tests/pelmora_gallery" --gtest_filter='AppGallery.MainWindow' >/dev/null)
+	cp "$work/$language/gallery/app/$picture.png" "docs/screenshots/$shot.png"
+done
+echo "docs/screenshots: $((${#pictures[@]} + ${#translated[@]})) pictures"

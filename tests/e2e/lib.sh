@@ -94,6 +94,8 @@ e2e_init() {
 	unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 	# The desktop's scale is the test's to give.
 	unset PELMORA_SCALE GDK_SCALE
+	# So is its language: the game speaks English unless a test says otherwise.
+	export LANGUAGE=en
 	export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 }
 

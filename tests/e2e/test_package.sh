@@ -98,7 +98,8 @@ for path in /usr/games/pelmora /usr/lib/pelmora/pelmora /usr/lib/pelmora/sounds/
 	/usr/share/applications/com.vorlund.Pelmora.desktop \
 	/usr/share/icons/hicolor/48x48/apps/pelmora.png \
 	/usr/share/metainfo/com.vorlund.Pelmora.metainfo.xml /usr/share/man/man6/pelmora.6.gz \
-	/usr/share/doc/pelmora/copyright /usr/share/doc/pelmora/changelog.gz; do
+	/usr/share/doc/pelmora/copyright /usr/share/doc/pelmora/changelog.gz \
+	/usr/share/locale/de/LC_MESSAGES/pelmora.mo /usr/share/locale/pt_BR/LC_MESSAGES/pelmora.mo; do
 	printf '%s\n' "${files[@]}" | grep -qx "$path" || e2e_fail "the package holds no $path"
 done
 
@@ -112,6 +113,8 @@ ours=yes
 
 e2e_installed_program /usr/games/pelmora /usr/lib/pelmora
 e2e_installed_data /usr/share /usr/share/man/man6/pelmora.6.gz
+source "$here/language.sh"
+e2e_installed_translations /usr/share /usr/games/pelmora
 e2e_installed_cues /usr/games/pelmora /usr/lib/pelmora/sounds
 
 apt_get remove -y pelmora >"$E2E_DIR/apt.log" 2>&1 \

@@ -8,6 +8,7 @@
 #include "TTextView.h"
 
 #include <Backends.h>
+#include <Catalog.h>
 
 #include <Vandrix.h>
 
@@ -184,7 +185,7 @@ AppGallery::MainWindowGallery()
 	ASSERT_FALSE(InGame());
 	BWindow* entry = nullptr;
 	ASSERT_TRUE(wait_until(Display(), [&]() {
-		entry = ShownWindow("High Scores...");
+		entry = ShownWindow(B_TRANSLATE_CONTEXT("High Scores...", "HighScoreWindow"));
 		return entry != nullptr;
 	}));
 	Save(Main(), "main-game-over");
@@ -206,7 +207,7 @@ AppGallery::SecondaryWindowsGallery()
 		Prefs()->SetNameAt(i, names[i]);
 	}
 	Post(Main(), MSG_HIGH_SCORES);
-	BWindow* scoresWindow = ShownWindow("High Scores...");
+	BWindow* scoresWindow = ShownWindow(B_TRANSLATE_CONTEXT("High Scores...", "HighScoreWindow"));
 	ASSERT_NE(nullptr, scoresWindow);
 	Save(scoresWindow, "high-scores");
 	Display()->CloseBox(scoresWindow);
@@ -224,7 +225,7 @@ AppGallery::SecondaryWindowsGallery()
 	Display()->CloseBox(keys);
 
 	Post(Main(), MSG_ABOUT);
-	BWindow* about = ShownWindow("About Pelmora...");
+	BWindow* about = ShownWindow(B_TRANSLATE_CONTEXT("About Pelmora...", "AboutWindow"));
 	ASSERT_NE(nullptr, about);
 	Save(about, "about");
 	Display()->TypeKey(about, "\n");

@@ -8,7 +8,10 @@
 #include "interface/ViewState.h"
 #include "interface/WindowData.h"
 
+#include <TextProbe.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -16,7 +19,16 @@ using BPrivate::DrawContext;
 using BPrivate::DrawTarget;
 using BPrivate::ViewState;
 
+static std::atomic<BPrivate::TextProbe> sTextProbe{nullptr};
+
 namespace BPrivate {
+
+void
+set_text_probe(TextProbe probe)
+{
+	sTextProbe.store(probe, std::memory_order_release);
+}
+
 
 ViewState::ViewState(BRect frame_)
 	:
@@ -1052,6 +1064,12 @@ BView::DrawString(const char* string, int32 length, BPoint where)
 	if (!DrawTarget::ContextFor(this, &context)) {
 		fState->penLocation.x += StringWidth(string, length);
 		return;
+	}
+	if (BPrivate::TextProbe probe = sTextProbe.load(std::memory_order_acquire)) {
+		probe({this, std::string(string, length),
+			BPrivate::FontEngine::Default().InkBounds(fState->font, string, length, where),
+			Bounds(), context.surface.pixels, BPoint(context.originX, context.originY),
+			BRect(0, 0, context.surface.UnitWidth() - 1, context.surface.UnitHeight() - 1)});
 	}
 	BPoint origin = where + BPoint(context.originX, context.originY);
 	float advance = BPrivate::FontEngine::Default().DrawString(context.surface, context.clip,

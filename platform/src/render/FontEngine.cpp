@@ -354,6 +354,39 @@ FontEngine::HasKerning(const BFont& font)
 	return face != nullptr && FT_HAS_KERNING(face);
 }
 
+bool
+FontEngine::HasGlyph(const BFont& font, uint32 character)
+{
+	std::lock_guard<std::mutex> locker(fData->lock);
+	FT_Face face = fData->FaceFor(font);
+	return face != nullptr && FT_Get_Char_Index(face, character) != 0;
+}
+
+BRect
+FontEngine::InkBounds(const BFont& font, const char* string, int32 length, BPoint origin)
+{
+	BRect ink;
+	if (string == nullptr || length <= 0 || !std::isfinite(origin.x) || !std::isfinite(origin.y))
+		return ink;
+	std::lock_guard<std::mutex> locker(fData->lock);
+	FT_Face face = fData->FaceFor(font);
+	int32 size = render_size(font);
+	if (face == nullptr || size == 0 || !fData->SetSize(face, size))
+		return ink;
+	const int64 baseX = pixel_coordinate(origin.x);
+	const int64 baseY = pixel_coordinate(origin.y);
+	fData->Layout(face, size, !antialiased(font), string, length,
+		[&](const Glyph& glyph, int64 pen) {
+			if (glyph.width == 0 || glyph.rows == 0)
+				return;
+			float left = (float)(baseX + (pen + 32) / 64 + glyph.left);
+			float top = (float)(baseY - glyph.top);
+			BRect box(left, top, left + glyph.width - 1, top + glyph.rows - 1);
+			ink = ink.IsValid() ? ink | box : box;
+		});
+	return ink;
+}
+
 float
 FontEngine::StringWidth(const BFont& font, const char* string, int32 length)
 {

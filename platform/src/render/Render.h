@@ -172,6 +172,10 @@ public:
 	bool HasFace(const BFont& font);
 	// Whether the face found for `font` carries pair kerning.
 	bool HasKerning(const BFont& font);
+	// Whether the face found for `font` has a glyph of its own for the Unicode `character`.
+	bool HasGlyph(const BFont& font, uint32 character);
+	// The pixels DrawString would cover at scale 1, unclipped (an invalid rect for no ink).
+	BRect InkBounds(const BFont& font, const char* string, int32 length, BPoint origin);
 
 	~FontEngine();
 

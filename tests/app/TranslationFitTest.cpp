@@ -1,0 +1,246 @@
+// Every translation fits the frames the layout gives: each window and menu is drawn in each
+// language, and every text drawn must keep its ink inside its view and off the other texts.
+#include "AppTestSupport.h"
+#include "TConfigureWindow.h"
+#include "TLabelTextView.h"
+#include "TTextView.h"
+
+#include <Button.h>
+#include <Catalog.h>
+#include <InterfaceDefs.h>
+#include <ScopedLanguage.h>
+#include <TextProbe.h>
+#include <View.h>
+
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+std::mutex sDrawnLock;
+std::vector<BPrivate::DrawnText> sDrawn;
+
+void
+NoteDrawn(const BPrivate::DrawnText& text)
+{
+	std::lock_guard<std::mutex> locker(sDrawnLock);
+	sDrawn.push_back(text);
+}
+
+
+std::string
+Describe(const BRect& r)
+{
+	std::ostringstream out;
+	out << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+	return out.str();
+}
+
+
+// Texts of views that share a parent, or of a view and its parent, lie side by side in one
+// layout; anything else (a menu over the panel) may cover them by design.
+bool
+SameLayout(const BView* a, const BView* b)
+{
+	return a == b || a->Parent() == b || b->Parent() == a
+		|| (a->Parent() != nullptr && a->Parent() == b->Parent());
+}
+
+
+struct FitCase {
+	std::string language;
+	std::string locale;
+};
+
+void
+PrintTo(const FitCase& c, std::ostream* out)
+{
+	*out << c.language;
+}
+
+std::vector<FitCase>
+FitCases()
+{
+	std::vector<FitCase> cases = {{"en", "C"}};
+	for (const CatalogueLanguage& language : catalogue_languages())
+		cases.push_back({language.language, language.locale});
+	return cases;
+}
+
+
+class TranslationFitTest : public AppFixture, public testing::WithParamInterface<FitCase> {
+protected:
+	void SetUp() override
+	{
+		fLanguage = std::make_unique<ScopedLanguage>(GetParam().language.c_str(),
+			GetParam().locale.c_str());
+		if (!fLanguage->LocaleAvailable())
+			GTEST_SKIP() << GetParam().locale << " is not installed (localedef -i ... -f UTF-8)";
+		BPrivate::set_text_probe(NoteDrawn);
+		AppFixture::SetUp();
+	}
+
+	void TearDown() override
+	{
+		AppFixture::TearDown();
+		BPrivate::set_text_probe(nullptr);
+		std::lock_guard<std::mutex> locker(sDrawnLock);
+		sDrawn.clear();
+		fLanguage.reset();
+	}
+
+	void Forget()
+	{
+		ASSERT_TRUE(Idle());
+		std::lock_guard<std::mutex> locker(sDrawnLock);
+		sDrawn.clear();
+	}
+
+	// Checks what was drawn since the last Forget: `state` names the picture in the messages.
+	// Returns how many texts were looked at.
+	size_t Check(const char* state)
+	{
+		EXPECT_TRUE(Idle());
+		std::vector<BPrivate::DrawnText> drawn;
+		{
+			std::lock_guard<std::mutex> locker(sDrawnLock);
+			drawn.swap(sDrawn);
+		}
+		size_t texts = 0;
+		for (size_t i = 0; i < drawn.size(); i++) {
+			const BPrivate::DrawnText& a = drawn[i];
+			if (!a.ink.IsValid())
+				continue;
+			texts++;
+			BRect inSurface = a.ink.OffsetByCopy(a.origin.x, a.origin.y);
+			// A button's label stays off its frame: two rings (the default button's) and the bevel.
+			BRect room = dynamic_cast<const BButton*>(a.view) != nullptr
+				? a.bounds.InsetByCopy(3, 3) : a.bounds;
+			EXPECT_TRUE(room.Contains(a.ink) && a.surfaceBounds.Contains(inSurface))
+				<< state << ": \"" << a.text << "\" inks " << Describe(a.ink) << " in a view of "
+				<< Describe(a.bounds) << " (room " << Describe(room) << ") at " << Describe(BRect(a.origin, a.origin))
+				<< " of a surface of " << Describe(a.surfaceBounds);
+			for (size_t j = i + 1; j < drawn.size(); j++) {
+				const BPrivate::DrawnText& b = drawn[j];
+				// A text drawn twice in one view is its own shadow.
+				if (!b.ink.IsValid() || b.surface != a.surface || !SameLayout(a.view, b.view)
+					|| (a.view == b.view && a.text == b.text))
+					continue;
+				BRect other = b.ink.OffsetByCopy(b.origin.x, b.origin.y);
+				EXPECT_FALSE(inSurface.Intersects(other))
+					<< state << ": \"" << a.text << "\" " << Describe(inSurface) << " overlaps \""
+					<< b.text << "\" " << Describe(other);
+			}
+		}
+		return texts;
+	}
+
+	// Draws every view of the window again.
+	void Redraw(BWindow* window)
+	{
+		Forget();
+		BAutolock lock(window);
+		for (int32 i = 0; i < window->CountChildren(); i++)
+			window->ChildAt(i)->Invalidate();
+	}
+
+	void OpenMenu(int32 index)
+	{
+		BPoint where = WithMain([&]() {
+			BRect frame = Main()->MenuBar()->ItemAt(index)->Frame();
+			return BPoint((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+		});
+		Forget();
+		Display()->Click(Main(), where);
+	}
+
+	void CloseMenu()
+	{
+		const char escape[] = {B_ESCAPE, 0};
+		Display()->TypeKey(Main(), escape);
+		ASSERT_TRUE(Idle());
+	}
+
+	void CheckMenus(const char* state)
+	{
+		for (int32 i = 0; i < 2; i++) {
+			OpenMenu(i);
+			std::string name = std::string(state) + ", menu " + std::to_string(i);
+			EXPECT_LT(1u, Check(name.c_str())) << name;
+			CloseMenu();
+		}
+	}
+
+	std::unique_ptr<ScopedLanguage> fLanguage;
+};
+
+}	// namespace
+
+
+TEST_P(TranslationFitTest, MainWindowAndMenus)
+{
+	Redraw(Main());
+	EXPECT_LT(3u, Check("idle"));
+	CheckMenus("idle");
+
+	Post(Main(), MSG_NEW_GAME);
+	BMessage tick(MSG_TICK);
+	Main()->PostMessage(&tick, Game());
+	ASSERT_TRUE(Idle());
+	CheckMenus("in a game");
+
+	Forget();
+	Post(Main(), MSG_PAUSE);
+	EXPECT_LT(0u, Check("paused"));
+	CheckMenus("paused");
+	Post(Main(), MSG_PAUSE);
+
+	Forget();
+	Post(Main(), MSG_NEW_GAME);	// ends the game: the well says so
+	EXPECT_LT(0u, Check("game over"));
+	BWindow* names = find_shown_window(Display(),
+		B_TRANSLATE_CONTEXT("High Scores...", "HighScoreWindow"));
+	if (names != nullptr)
+		Display()->TypeKey(names, "\n");
+}
+
+TEST_P(TranslationFitTest, KeyWindowWithEveryKeyName)
+{
+	TConfigureWindow* keys = Main()->ConfigureWindow();
+	Post(Main(), MSG_CONFIGURE);
+	ASSERT_TRUE(ShownSoon(keys));
+	Redraw(keys);
+	EXPECT_LT(6u, Check("key window"));
+
+	// Every named key, six at a time: the rows' fields must hold the longest.
+	const char named[] = {B_HOME, B_END, B_INSERT, B_BACKSPACE, B_TAB, B_PAGE_UP, B_PAGE_DOWN,
+		B_FUNCTION_KEY, B_ESCAPE, B_LEFT_ARROW, B_RIGHT_ARROW, B_UP_ARROW, B_DOWN_ARROW, B_SPACE,
+		B_DELETE, '<', 'W', 'M'};
+	for (size_t first = 0; first < sizeof(named); first += 6) {
+		{
+			BAutolock lock(keys);
+			for (int32 row = 0; row < 6; row++)
+				keys->RowAt(row)->TextView()->SetText(named[(first + row) % sizeof(named)]);
+		}
+		Redraw(keys);
+		EXPECT_LT(6u, Check("key window's named keys"));
+	}
+	Display()->CloseBox(keys);
+	ASSERT_TRUE(HiddenSoon(keys));
+}
+
+TEST_P(TranslationFitTest, AboutBox)
+{
+	Post(Main(), MSG_ABOUT);
+	BWindow* about = ShownWindow(B_TRANSLATE_CONTEXT("About Pelmora...", "AboutWindow"));
+	ASSERT_NE(nullptr, about);
+	Redraw(about);
+	EXPECT_LT(0u, Check("about box"));
+	Display()->TypeKey(about, "\n");
+	ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(about); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslationFitTest, testing::ValuesIn(FitCases()),
+	[](const testing::TestParamInfo<FitCase>& info) { return info.param.language; });
