@@ -1,6 +1,7 @@
 #include "SdlDisplay.h"
 
 #include "SdlKeys.h"
+#include "WaylandWindows.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -24,6 +25,8 @@ struct SdlDisplay::Window {
 	SDL_Texture* texture = nullptr;
 	int32 textureWidth = 0;
 	int32 textureHeight = 0;
+	int32 parentId = 0;
+	bool fixedSize = false;
 
 	~Window()
 	{
@@ -390,6 +393,8 @@ SdlDisplay::CreateWindow(int32 id, const char* title, BRect frame, window_look l
 	window->id = id;
 	window->native = native;
 	window->frame = frame;
+	window->parentId = parent != nullptr ? transientFor : 0;
+	window->fixedSize = fixedSize;
 	fWindows[id] = std::move(window);
 }
 
@@ -407,9 +412,12 @@ SdlDisplay::ShowWindow(int32 id, bool show)
 	Window* window = _Find(id);
 	if (window == nullptr)
 		return;
-	if (show)
+	if (show) {
 		SDL_ShowWindow(window->native);
-	else
+		Window* parent = window->parentId != 0 ? _Find(window->parentId) : nullptr;
+		wayland_window_shown(window->native, parent != nullptr ? parent->native : nullptr,
+			window->fixedSize);
+	} else
 		SDL_HideWindow(window->native);
 }
 
@@ -425,7 +433,11 @@ SdlDisplay::SetWindowFrame(int32 id, BRect frame)
 	int width = 0;
 	int height = 0;
 	SDL_GetWindowSize(window->native, &width, &height);
-	if (width != pixel_width(frame) || height != pixel_height(frame))
+	if (width == pixel_width(frame) && height == pixel_height(frame))
+		return;
+	if (window->fixedSize && wayland_video_q())
+		wayland_resize_fixed(window->native, pixel_width(frame), pixel_height(frame));
+	else
 		SDL_SetWindowSize(window->native, pixel_width(frame), pixel_height(frame));
 }
 
