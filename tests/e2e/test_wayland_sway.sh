@@ -6,6 +6,11 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
+# The X window manager of the suite's other passes has no part in a Wayland session.
+if [ -n "$(e2e_wm)" ]; then
+	echo "SKIP: runs in the pass without a window manager"
+	exit 77
+fi
 for tool in sway swaymsg wtype grim python3; do
 	command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
