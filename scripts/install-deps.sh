@@ -9,6 +9,7 @@ packages=(
 	libgtest-dev libgmock-dev libbenchmark-dev
 	xvfb xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick python3 python3-pyflakes openbox
 	dpkg-dev lintian strace desktop-file-utils
+	sway wtype grim
 )
 
 missing=()
