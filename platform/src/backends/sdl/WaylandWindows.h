@@ -2,7 +2,7 @@
 // after a window is shown: the fixed size of a window that cannot be resized (minimum size =
 // maximum size, which tiling compositors float) and the parent of a secondary window. SDL makes
 // a window's xdg_toplevel each time it shows it, so this is said on every show, before the first
-// frame maps the window. Nothing happens under other video drivers.
+// frame maps the window.
 #ifndef _WAYLAND_WINDOWS_H
 #define _WAYLAND_WINDOWS_H
 
@@ -12,11 +12,12 @@ namespace BPrivate {
 
 bool wayland_video_q();
 
-// Call right after SDL_ShowWindow. `parent` may be null; `fixedSize` for windows the user
-// cannot resize.
+// Call right after SDL_ShowWindow; does nothing under other video drivers. `parent` may be
+// null; `fixedSize` for windows the user cannot resize.
 void wayland_window_shown(SDL_Window* window, SDL_Window* parent, bool fixedSize);
 
-// Resizes a shown window of fixed size: SDL holds a size between the limits, so they move first.
+// Resizes a window of fixed size, shown or not: SDL holds a size between the limits that
+// wayland_window_shown set, so they move first.
 void wayland_resize_fixed(SDL_Window* window, int width, int height);
 
 }	// namespace BPrivate
