@@ -32,7 +32,7 @@ W="$E2E_DIR/wayland"
 mkdir -p "$W/run" "$W/home" "$W/config" "$W/game" || e2e_fail "cannot make the test's folders"
 cp -r "$E2E_BUILD/app/pelmora" "$E2E_BUILD/app/sounds" "$W/game/" || e2e_fail "cannot copy the game"
 cat >"$W/sway.config" <<'EOF'
-output * resolution 1024x768 bg #000000 solid_color
+output * resolution 1024x768
 xwayland disable
 EOF
 settings="$W/config/Pelmora_data"
@@ -94,11 +94,14 @@ check_floats() {	# check_floats <title>
 # that gains its first keyboard tells its clients so only then, so a key sent before the game has
 # bound that keyboard would go nowhere. A wtype that only waits holds a keyboard for the whole
 # test, as a real seat has one, and the others' keys all reach the game.
-run_user wtype -s 3600000 >/dev/null 2>&1 &
+# It lives no longer than the test may (ctest's limit), should the clean-up never come. Until it
+# has given its keymap it is a keyboard without one, which SDL cannot take: the game starts after.
+"${as_user[@]}" "${user_env[@]}" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" wtype -s 300000 \
+	>/dev/null 2>&1 &
 e2e_track $!
 deadline=$((SECONDS + E2E_TIMEOUT))
-until run_user swaymsg -t get_inputs 2>/dev/null | grep -q '"type": "keyboard"'; do
-	[ "$SECONDS" -lt "$deadline" ] || e2e_fail "the seat has no keyboard"
+until run_user swaymsg -t get_inputs 2>/dev/null | grep -q '"xkb_layout_names"'; do
+	[ "$SECONDS" -lt "$deadline" ] || e2e_fail "the seat has no keyboard with a keymap"
 	sleep 0.1
 done
 type_keys() {	# type_keys <wtype arguments...>

@@ -209,8 +209,15 @@ SdlDisplay::Open(const DesktopIdentity& identity)
 		EnvironmentOverride noBus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 		// SDL opens an X input method, whose first act is to read the locale's whole Compose
 		// table (about 15 ms and 0.5 MB). Keys come to us as key codes, with text input off, so
-		// the method never composes anything: it gets an empty table.
-		EnvironmentOverride noCompose("XCOMPOSEFILE", "/dev/null");
+		// the method never composes anything: it gets an empty table. Not on Wayland, where
+		// xkbcommon reads the variable for a keymap that comes during the start and reports
+		// /dev/null as an unreadable table.
+		const char* asked = std::getenv("SDL_VIDEODRIVER");
+		const bool x11First = asked != nullptr && asked[0] != '\0'
+			? std::strncmp(asked, "x11", 3) == 0 : drivers.rfind("x11", 0) == 0;
+		std::unique_ptr<EnvironmentOverride> noCompose;
+		if (x11First)
+			noCompose = std::make_unique<EnvironmentOverride>("XCOMPOSEFILE", "/dev/null");
 		// The class of every window (X11) and the application id (Wayland): the desktop entry's,
 		// so that task bars put the windows with their launcher. SDL reads them as it starts.
 		std::unique_ptr<EnvironmentOverride> x11Class;
