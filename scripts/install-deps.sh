@@ -11,6 +11,7 @@ packages=(
 	metacity i3-wm
 	dpkg-dev lintian strace desktop-file-utils
 	gettext locales
+	sway wtype grim
 )
 
 # The locales the translation tests run in: gettext ignores LANGUAGE under the C locale.

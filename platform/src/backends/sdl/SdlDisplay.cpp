@@ -1,6 +1,7 @@
 #include "SdlDisplay.h"
 
 #include "SdlKeys.h"
+#include "WaylandWindows.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -24,6 +25,8 @@ struct SdlDisplay::Window {
 	SDL_Texture* texture = nullptr;
 	int32 textureWidth = 0;
 	int32 textureHeight = 0;
+	int32 parentId = 0;
+	bool fixedSize = false;
 
 	~Window()
 	{
@@ -206,8 +209,15 @@ SdlDisplay::Open(const DesktopIdentity& identity)
 		EnvironmentOverride noBus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 		// SDL opens an X input method, whose first act is to read the locale's whole Compose
 		// table (about 15 ms and 0.5 MB). Keys come to us as key codes, with text input off, so
-		// the method never composes anything: it gets an empty table.
-		EnvironmentOverride noCompose("XCOMPOSEFILE", "/dev/null");
+		// the method never composes anything: it gets an empty table. Not on Wayland, where
+		// xkbcommon reads the variable for a keymap that comes during the start and reports
+		// /dev/null as an unreadable table.
+		const char* asked = std::getenv("SDL_VIDEODRIVER");
+		const bool x11First = asked != nullptr && asked[0] != '\0'
+			? std::strncmp(asked, "x11", 3) == 0 : drivers.rfind("x11", 0) == 0;
+		std::unique_ptr<EnvironmentOverride> noCompose;
+		if (x11First)
+			noCompose = std::make_unique<EnvironmentOverride>("XCOMPOSEFILE", "/dev/null");
 		// The class of every window (X11) and the application id (Wayland): the desktop entry's,
 		// so that task bars put the windows with their launcher. SDL reads them as it starts.
 		std::unique_ptr<EnvironmentOverride> x11Class;
@@ -390,6 +400,8 @@ SdlDisplay::CreateWindow(int32 id, const char* title, BRect frame, window_look l
 	window->id = id;
 	window->native = native;
 	window->frame = frame;
+	window->parentId = parent != nullptr ? transientFor : 0;
+	window->fixedSize = fixedSize;
 	fWindows[id] = std::move(window);
 }
 
@@ -407,9 +419,12 @@ SdlDisplay::ShowWindow(int32 id, bool show)
 	Window* window = _Find(id);
 	if (window == nullptr)
 		return;
-	if (show)
+	if (show) {
 		SDL_ShowWindow(window->native);
-	else
+		Window* parent = window->parentId != 0 ? _Find(window->parentId) : nullptr;
+		wayland_window_shown(window->native, parent != nullptr ? parent->native : nullptr,
+			window->fixedSize);
+	} else
 		SDL_HideWindow(window->native);
 }
 
@@ -425,7 +440,11 @@ SdlDisplay::SetWindowFrame(int32 id, BRect frame)
 	int width = 0;
 	int height = 0;
 	SDL_GetWindowSize(window->native, &width, &height);
-	if (width != pixel_width(frame) || height != pixel_height(frame))
+	if (width == pixel_width(frame) && height == pixel_height(frame))
+		return;
+	if (window->fixedSize && wayland_video_q())
+		wayland_resize_fixed(window->native, pixel_width(frame), pixel_height(frame));
+	else
 		SDL_SetWindowSize(window->native, pixel_width(frame), pixel_height(frame));
 }
 
