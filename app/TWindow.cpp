@@ -316,6 +316,7 @@ TWindow::MessageReceived(BMessage* message)
 			if (view != nullptr)
 				view->SetDrawNext(show);
 			prefs->SetBool(kPrefShowNext, show);
+			prefs->SaveSoon();
 			break;
 		}
 
@@ -324,6 +325,7 @@ TWindow::MessageReceived(BMessage* message)
 			bool on = !soundsItem->IsMarked();
 			soundsItem->SetMarked(on);
 			prefs->SetBool(kPrefSoundsOn, on);
+			prefs->SaveSoon();
 			gameView->PrefsChanged();
 			break;
 		}
@@ -339,6 +341,7 @@ TWindow::MessageReceived(BMessage* message)
 				break;
 			startLevel = level;
 			prefs->SetInt32(kPrefStartLevel, startLevel);
+			prefs->SaveSoon();
 			MarkItem("Start at Level", startLevel);
 			break;
 		}
@@ -350,6 +353,7 @@ TWindow::MessageReceived(BMessage* message)
 				break;
 			rowsOfDebris = debris;
 			prefs->SetInt32(kPrefRowsOfDebris, rowsOfDebris);
+			prefs->SaveSoon();
 			MarkItem("Rows of Debris", rowsOfDebris);
 			break;
 		}

@@ -100,6 +100,12 @@ BApplication::AboutRequested()
 
 
 void
+BApplication::DisplayLost()
+{
+}
+
+
+void
 BApplication::MessageReceived(BMessage* message)
 {
 	BLooper::MessageReceived(message);
