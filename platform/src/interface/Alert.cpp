@@ -24,7 +24,7 @@ const rgb_color kStripe = {184, 184, 184, 255};
 const rgb_color kTextColor = {0, 0, 0, 255};
 
 // Breaks `text` into lines of at most `width` pixels in `font`: at its own line breaks, then
-// between words; a word wider than a line gets a line of its own.
+// between words, then inside a word wider than a line.
 std::vector<std::string>
 wrap_text(const std::string& text, const BFont& font, float width)
 {
@@ -48,6 +48,18 @@ wrap_text(const std::string& text, const BFont& font, float width)
 				line = word;
 			} else {
 				line = longer;
+			}
+			// A word wider than a line (a path) is broken, after a slash where one fits.
+			while (font.StringWidth(line.c_str()) > width && line.size() > 1) {
+				size_t fits = 1;
+				while (fits < line.size()
+					&& font.StringWidth(line.substr(0, fits + 1).c_str()) <= width)
+					fits++;
+				size_t slash = line.rfind('/', fits - 1);
+				if (slash != std::string::npos && slash > 0)
+					fits = slash + 1;
+				lines.push_back(line.substr(0, fits));
+				line = line.substr(fits);
 			}
 			at = space + 1;
 		}
