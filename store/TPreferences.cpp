@@ -106,6 +106,7 @@ TPreferences::TPreferences(const char* filename)
 	BMessage(kPreferencesWhat),
 	status(B_NO_INIT),
 	fNextSerial(0),
+	fChangeSerial(0),
 	fTrackChanges(true),
 	fSavesAsked(0),
 	fSavesDone(0),
@@ -178,9 +179,10 @@ TPreferences::Save()
 
 	std::vector<char> flat;
 	std::vector<std::pair<uint32, std::string>> names;
+	std::map<std::string, uint32> changes;
 	{
 		std::lock_guard<std::recursive_mutex> lock(fLock);
-		if (!_ComposeLocked(haveDisk ? &onDisk : nullptr, &flat, &names))
+		if (!_ComposeLocked(haveDisk ? &onDisk : nullptr, &flat, &names, &changes))
 			return false;
 	}
 
@@ -191,6 +193,13 @@ TPreferences::Save()
 	}
 
 	std::lock_guard<std::recursive_mutex> lock(fLock);
+	// Changes now in the file are no longer this run's last word: a later change by another run
+	// wins over them, unless this run changes them again.
+	for (const auto& [key, serial] : changes) {
+		auto changed = fChanged.find(key);
+		if (changed != fChanged.end() && changed->second == serial)
+			fChanged.erase(changed);
+	}
 	for (OwnEntry& entry : fOwnEntries) {
 		for (const auto& [serial, name] : names) {
 			if (serial == entry.serial) {
@@ -206,8 +215,9 @@ TPreferences::Save()
 // The content to write: this run's store, with what other runs saved since merged in.
 bool
 TPreferences::_ComposeLocked(const BMessage* onDisk, std::vector<char>* flat,
-	std::vector<std::pair<uint32, std::string>>* names)
+	std::vector<std::pair<uint32, std::string>>* names, std::map<std::string, uint32>* changes)
 {
+	*changes = fChanged;
 	if (onDisk != nullptr)
 		_MergeTableLocked(*onDisk);
 	for (const OwnEntry& entry : fOwnEntries)
@@ -497,7 +507,7 @@ void
 TPreferences::_MarkChangedLocked(const char* name)
 {
 	if (fTrackChanges && name != nullptr)
-		fChanged.insert(name);
+		fChanged[name] = ++fChangeSerial;
 }
 
 

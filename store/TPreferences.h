@@ -9,6 +9,7 @@
 #include <Path.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -134,7 +135,8 @@ private:
 	bool _FillTableLocked(const char* name, type_code type);
 	void _MarkChangedLocked(const char* name);
 	bool _ComposeLocked(const BMessage* onDisk, std::vector<char>* flat,
-		std::vector<std::pair<uint32, std::string>>* names);
+		std::vector<std::pair<uint32, std::string>>* names,
+		std::map<std::string, uint32>* changes);
 	void _MergeTableLocked(const BMessage& onDisk);
 	void _ReportFailure(int error);
 	void _RunSaver();
@@ -143,8 +145,10 @@ private:
 	status_t status;
 	mutable std::recursive_mutex fLock;
 	std::mutex fSaveLock;	// one save at a time, so the newest content lands last
-	// Under fLock: what this run changed, for merging with what other runs saved.
-	std::set<std::string> fChanged;
+	// Under fLock: what this run changed and has not saved yet (each key with the serial of its
+	// last change), for merging with what other runs saved.
+	std::map<std::string, uint32> fChanged;
+	uint32 fChangeSerial;
 	std::vector<OwnEntry> fOwnEntries;
 	uint32 fNextSerial;
 	bool fTrackChanges;

@@ -216,11 +216,15 @@ TEST_F(CrashSafeSaveTest, AThousandKillsRightAfterANameIsStoredLeaveAWholeTable)
 		if (child == 0) {
 			close(pipeFds[0]);
 			TPreferences prefs("Pelmora_data");
-			// As the game does: the score is ranked, the name stored, the save asked for.
-			for (int32 score = prefs.ScoreAt(0) + 1;; score++) {
+			// As the game does: the score is ranked, the name stored, the save asked for. The
+			// first name is told only once saved, so every kill finds a newer best score.
+			const int32 first = prefs.ScoreAt(0) + 1;
+			for (int32 score = first;; score++) {
 				prefs.InsertNewScore(nullptr, score);
 				prefs.SetNameAt(0, NameFor(score).c_str());
 				prefs.SaveSoon();
+				if (score == first)
+					prefs.WaitForSaves();
 				char stored = 1;
 				(void)!write(pipeFds[1], &stored, 1);
 			}
@@ -240,19 +244,17 @@ TEST_F(CrashSafeSaveTest, AThousandKillsRightAfterANameIsStoredLeaveAWholeTable)
 		status_t status = file.InitCheck() == B_OK ? loaded.Unflatten(&file) : file.InitCheck();
 		std::string why;
 		int32 newTop = -1;
-		if (status != B_OK || !HoldsAWholeTable(loaded, &newTop, &why) || newTop < top) {
+		if (status != B_OK || !HoldsAWholeTable(loaded, &newTop, &why) || newTop <= top) {
 			damaged++;
 			ADD_FAILURE() << "after kill " << kill << ": "
 				<< (status != B_OK ? std::string("the file does not load")
-					: why.empty() ? "the best score went back to " + std::to_string(newTop) : why);
+					: why.empty() ? "the best score " + std::to_string(newTop) + " is not newer" : why);
 			if (damaged > 5)
 				break;
 		}
 		top = std::max(top, newTop);
 	}
 	EXPECT_EQ(damaged, 0);
-	// Names were saved, not only ranked.
-	EXPECT_GT(top, 10);
 }
 
 }	// namespace

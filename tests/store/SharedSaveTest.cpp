@@ -172,9 +172,17 @@ TEST_F(SharedSaveTest, OptionsTakeTheLastChange)
 	}
 	second.SetInt32(kPrefStartLevel, 7);
 	ASSERT_TRUE(second.Save());
-	ASSERT_TRUE(first.Save());	// its level was changed before the second's
+	ASSERT_TRUE(first.Save());	// its level was saved before the second's change
+	{
+		TPreferences loaded("Pelmora_data");
+		EXPECT_EQ(loaded.GetInt32(kPrefStartLevel), 7);
+		EXPECT_FALSE(loaded.GetBool(kPrefSoundsOn));
+	}
+	first.SetInt32(kPrefStartLevel, 3);
+	ASSERT_TRUE(first.Save());
+	ASSERT_TRUE(second.Save());
 	TPreferences loaded("Pelmora_data");
-	EXPECT_EQ(loaded.GetInt32(kPrefStartLevel), 5);
+	EXPECT_EQ(loaded.GetInt32(kPrefStartLevel), 3);
 	EXPECT_FALSE(loaded.GetBool(kPrefSoundsOn));
 }
 
