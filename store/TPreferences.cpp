@@ -220,10 +220,15 @@ TPreferences::_ComposeLocked(const BMessage* onDisk, std::vector<char>* flat,
 	*changes = fChanged;
 	if (onDisk != nullptr)
 		_MergeTableLocked(*onDisk);
-	for (const OwnEntry& entry : fOwnEntries)
-		names->emplace_back(entry.serial, entry.name);
-
 	BMessage content(*static_cast<const BMessage*>(this));
+	// An entry still waiting for its name goes without one: the name it holds in memory is the
+	// one of the entry it took the place of.
+	for (const OwnEntry& entry : fOwnEntries) {
+		std::string name = entry.named ? entry.name : std::string();
+		if (!entry.named)
+			content.ReplaceString(kPrefName, entry.index, name.c_str());
+		names->emplace_back(entry.serial, name);
+	}
 	// An option this run never changed takes the value the file has now: the last change wins.
 	if (onDisk != nullptr) {
 		for (const KeyDefault& key : kDefaults) {
@@ -497,8 +502,10 @@ TPreferences::SetNameAt(int32 index, const char* name)
 	_RepairScoresLocked();
 	BMessage::ReplaceString(kPrefName, index, name);
 	for (OwnEntry& entry : fOwnEntries) {
-		if (entry.index == index)
+		if (entry.index == index) {
 			entry.name = name;
+			entry.named = true;
+		}
 	}
 }
 
@@ -620,7 +627,7 @@ TPreferences::InsertNewScore(TWindow* window, long score)
 		const char* name = kDefaultName;
 		BMessage::FindString(kPrefName, position, &name);
 		fOwnEntries.push_back(OwnEntry{fNextSerial++, s, name != nullptr ? name : kDefaultName,
-			position, false, std::string()});
+			position, false, false, std::string()});
 	}
 	// Without the lock: the prompt's window reads the store from its own thread.
 	PromptPlayerName(window, position);

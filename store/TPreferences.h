@@ -122,6 +122,7 @@ private:
 		int32 score;
 		std::string name;
 		int32 index;	// in the table in memory
+		bool named;	// the player's name stored; until then the file has it without a name
 		bool written;
 		std::string writtenName;	// the name the file has for it, once written
 	};

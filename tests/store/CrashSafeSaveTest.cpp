@@ -77,8 +77,8 @@ NameFor(int32 score)
 }
 
 // True when the table is one the game can have saved: scores falling from the top, each name
-// that of its score; only the top name may still be the one the entry took over when it was
-// ranked (its own name not stored yet). `top` gets the best score.
+// that of its score, or none for an entry saved before its name was stored (never the name of
+// another entry). `top` gets the best score.
 bool
 HoldsAWholeTable(const BMessage& prefs, int32* top, std::string* why)
 {
@@ -100,9 +100,7 @@ HoldsAWholeTable(const BMessage& prefs, int32* top, std::string* why)
 			return false;
 		}
 		previous = score;
-		const char* below = "";
-		prefs.FindString(kPrefName, i + 1, &below);
-		if (name != NameFor(score) && !(i == 0 && std::string(name) == below)) {
+		if (name != NameFor(score) && name[0] != '\0') {
 			*why = "entry " + std::to_string(i) + " has the name " + name + " for "
 				+ std::to_string(score);
 			return false;

@@ -133,7 +133,8 @@ TEST_F(SharedSaveTest, ANameStoredAfterTheEntryWasSavedRenamesIt)
 	TPreferences first("Pelmora_data");
 	TPreferences second("Pelmora_data");
 	ASSERT_TRUE(first.InsertNewScore(nullptr, 500));
-	ASSERT_TRUE(first.Save());	// the entry with the name it had before the player's
+	ASSERT_TRUE(first.Save());	// the entry without a name, not with the one it took over
+	EXPECT_EQ(OnDisk(), (Table{{900, "OLD"}, {500, ""}, {100, "LOW"}}));
 	Enter(second, 300, "BOB");
 	ASSERT_TRUE(second.Save());
 	first.SetNameAt(1, "ANN");
