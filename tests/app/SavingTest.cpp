@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -124,6 +126,31 @@ TEST_F(SavingTest, AFailedSaveShowsOneAlertForEachCause)
 	std::string told = testing::internal::GetCapturedStderr();
 	EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
 	std::filesystem::remove(fSettings.Path());
+}
+
+TEST_F(SavingTest, ALostDisplaySavesWhileAnotherThreadHoldsTheMainWindow)
+{
+	Post(Main(), new BMessage(MSG_SOUNDS));
+	Prefs()->WaitForSaves();
+	std::filesystem::remove(fSettings.File());
+	// The main window's thread may be anywhere when the display goes: its lock held meanwhile.
+	std::promise<void> locked;
+	std::promise<void> release;
+	std::thread holder([&] {
+		Main()->Lock();
+		locked.set_value();
+		release.get_future().wait();
+		Main()->Unlock();
+	});
+	locked.get_future().wait();
+	App()->DisplayLost();
+	bool saved = std::filesystem::exists(fSettings.File());
+	release.set_value();
+	holder.join();
+	EXPECT_TRUE(saved);
+	bool sounds = true;
+	EXPECT_EQ(OnDisk().FindBool(kPrefSoundsOn, &sounds), B_OK);
+	EXPECT_FALSE(sounds);
 }
 
 }	// namespace
