@@ -171,8 +171,11 @@ HighScoreWindow::SetScores(TPreferences* store)
 bool
 HighScoreWindow::QuitRequested()
 {
-	if (entryIndex >= 0 && entryIndex < kRows && prefs != nullptr)
+	if (entryIndex >= 0 && entryIndex < kRows && prefs != nullptr) {
 		prefs->SetNameAt(entryIndex, names[entryIndex]->GetText());
+		// On the disk at once, whatever ends the run next.
+		prefs->SaveSoon();
+	}
 	return true;
 }
 

@@ -6,8 +6,12 @@
 #include "TWindow.h"
 #include "Version.h"
 
+#include <Alert.h>
+#include <Message.h>
 #include <Screen.h>
 #include <TPreferences.h>
+
+#include <string>
 
 namespace {
 
@@ -21,6 +25,18 @@ prompt_player_name(TPreferences* prefs, TWindow* window, int index)
 	scores->Show();
 }
 
+// The store tells a failed save from the thread that saved; the application shows it.
+void
+tell_save_failed(const char* path, const char* reason)
+{
+	if (be_app == nullptr)
+		return;
+	BMessage message(MSG_SAVE_FAILED);
+	message.AddString("path", path);
+	message.AddString("reason", reason);
+	be_app->PostMessage(&message);
+}
+
 }	// namespace
 
 
@@ -31,6 +47,7 @@ TApplication::TApplication()
 	prefs(nullptr)
 {
 	TPreferences::SetNamePrompt(prompt_player_name);
+	TPreferences::SetSaveFailedHook(tell_save_failed);
 
 	BRect frame = CenteredFrame(323, 420);
 	// The main window's constructor reads settings, so the store comes first.
@@ -41,9 +58,29 @@ TApplication::TApplication()
 
 TApplication::~TApplication()
 {
-	// Deleting the store writes the settings file.
+	// No alert once the loop has ended: stderr tells.
+	TPreferences::SetSaveFailedHook(nullptr);
+	// Deleting the store writes the settings file, unless CloseSettings() did.
 	delete prefs;
 	prefs = nullptr;
+}
+
+
+bool
+TApplication::CloseSettings()
+{
+	TPreferences::SetSaveFailedHook(nullptr);
+	return prefs == nullptr || prefs->Close();
+}
+
+
+void
+TApplication::DisplayLost()
+{
+	// On the application's thread, the loop stopped: the store is still here, and its save
+	// takes no window's lock.
+	if (prefs != nullptr)
+		prefs->Save();
 }
 
 
@@ -92,6 +129,18 @@ TApplication::AboutRequested()
 void
 TApplication::MessageReceived(BMessage* message)
 {
+	if (message->what == MSG_SAVE_FAILED) {
+		const char* path = "";
+		const char* reason = "";
+		message->FindString("path", &path);
+		message->FindString("reason", &reason);
+		std::string text = std::string("Your high scores and options could not be saved to ")
+			+ path + ".\n\n" + reason + ".";
+		BAlert* alert = new BAlert("Pelmora", text.c_str(), "OK", nullptr, nullptr,
+			B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+		alert->Go(nullptr);
+		return;
+	}
 	if (message->what != MSG_ABOUT_DISMISSED) {
 		BApplication::MessageReceived(message);
 		return;

@@ -16,9 +16,12 @@ public:
 	virtual void MessageReceived(BMessage* message);
 	virtual void ReadyToRun();
 	virtual void AboutRequested();
+	virtual void DisplayLost();
 
 	void InitPrefs();
 	TPreferences* GetPrefs();
+	// The last save of the run, once the loop has ended; whether the settings file holds it.
+	bool CloseSettings();
 	TWindow* MainWindow() const { return mainWindow; }
 
 	// The rectangle (0, 0, width, height) moved so that it is centred on the main screen.

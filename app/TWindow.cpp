@@ -324,6 +324,7 @@ TWindow::MessageReceived(BMessage* message)
 			if (view != nullptr)
 				view->SetDrawNext(show);
 			prefs->SetBool(kPrefShowNext, show);
+			prefs->SaveSoon();
 			break;
 		}
 
@@ -332,6 +333,7 @@ TWindow::MessageReceived(BMessage* message)
 			bool on = !soundsItem->IsMarked();
 			soundsItem->SetMarked(on);
 			prefs->SetBool(kPrefSoundsOn, on);
+			prefs->SaveSoon();
 			gameView->PrefsChanged();
 			break;
 		}
@@ -347,6 +349,7 @@ TWindow::MessageReceived(BMessage* message)
 				break;
 			startLevel = level;
 			prefs->SetInt32(kPrefStartLevel, startLevel);
+			prefs->SaveSoon();
 			MarkItem(B_TRANSLATE("Start at Level"), startLevel);
 			break;
 		}
@@ -358,6 +361,7 @@ TWindow::MessageReceived(BMessage* message)
 				break;
 			rowsOfDebris = debris;
 			prefs->SetInt32(kPrefRowsOfDebris, rowsOfDebris);
+			prefs->SaveSoon();
 			MarkItem(B_TRANSLATE("Rows of Debris"), rowsOfDebris);
 			break;
 		}

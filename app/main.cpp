@@ -23,7 +23,8 @@ main()
 
 	TApplication* app = new TApplication();
 	app->Run();
-	// Deleting the application saves the settings.
+	// A run whose last save failed says so in its status, as it did on stderr.
+	bool saved = app->CloseSettings();
 	delete app;
-	return 0;
+	return saved ? EXIT_SUCCESS : EXIT_FAILURE;
 }

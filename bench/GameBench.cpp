@@ -17,9 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -117,6 +119,56 @@ BM_KeyToFrameRotate(benchmark::State& state)
 	KeyToFrame(state, "O", "U");
 }
 BENCHMARK(BM_KeyToFrameRotate)->Unit(benchmark::kMicrosecond);
+
+
+// The same while the store saves without a pause on another thread, as its saver does after a
+// name or an option: the frame must not wait for the disk.
+void
+BM_KeyToFrameShiftWhileSaving(benchmark::State& state)
+{
+	std::atomic<bool> stop{false};
+	std::atomic<int64> saves{0};
+	std::thread saver;
+	{
+		Well well;
+		well.Start();
+		saver = std::thread([&] {
+			while (!stop) {
+				well.prefs->Save();
+				saves++;
+			}
+		});
+		BPrivate::HeadlessDisplay* display = well.app->Display();
+		bool flip = false;
+		for (auto _ : state) {
+			const int32 published = display->PublishCount(well.window);
+			display->KeyDown(well.window, flip ? "L" : "J");
+			while (display->PublishCount(well.window) == published)
+				display->WaitForIdle();
+			state.PauseTiming();
+			display->KeyUp(well.window, flip ? "L" : "J");
+			display->WaitForIdle();
+			state.ResumeTiming();
+			flip = !flip;
+		}
+		stop = true;
+		saver.join();
+	}
+	state.counters["saves"] = (double)saves;
+	state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_KeyToFrameShiftWhileSaving)->Unit(benchmark::kMicrosecond);
+
+
+// One whole save of the store: what a window's thread would wait for if it saved itself.
+void
+BM_SaveStore(benchmark::State& state)
+{
+	Well well;
+	for (auto _ : state)
+		well.prefs->Save();
+}
+BENCHMARK(BM_SaveStore)->Unit(benchmark::kMicrosecond);
 
 
 // The same at 2 and 3 pixels a unit (Arg), as on a HiDPI desktop.

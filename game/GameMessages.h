@@ -22,7 +22,8 @@ enum {
 	MSG_NEW_KEYS = 'nwky',			// the key window, after saving
 	MSG_REALLY_QUIT = 'tqlr',		// the key window closes for good
 	MSG_SCORES_DONE = 'swdn',		// a high-score window went away
-	MSG_ABOUT_DISMISSED = 'dism'	// an about box went away
+	MSG_ABOUT_DISMISSED = 'dism',	// an about box went away
+	MSG_SAVE_FAILED = 'svfl'		// the store, to the application: string "path", "reason"
 };
 
 #endif

@@ -167,6 +167,28 @@ settings_file_target(const std::string& path)
 }
 
 
+SettingsFileLock::SettingsFileLock(const std::string& path)
+	:
+	fFd(-1)
+{
+	if (!make_folder(folder_of(path)))
+		return;
+	fFd = open(folder_of(settings_file_target(path)).c_str(),
+		O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (fFd < 0)
+		return;
+	while (flock(fFd, LOCK_EX) != 0 && errno == EINTR) {
+	}
+}
+
+
+SettingsFileLock::~SettingsFileLock()
+{
+	if (fFd >= 0)
+		close(fFd);
+}
+
+
 bool
 is_settings_temporary(const char* entry, const char* leaf)
 {
@@ -187,22 +209,34 @@ is_settings_temporary(const char* entry, const char* leaf)
 
 
 bool
-write_settings_file(const std::string& path, const char* data, size_t size)
+write_settings_file(const std::string& path, const char* data, size_t size, int* error)
 {
-	if (!make_folder(folder_of(path)))
+	int ignored;
+	if (error == nullptr)
+		error = &ignored;
+	*error = 0;
+	errno = 0;
+	if (!make_folder(folder_of(path))) {
+		*error = errno != 0 ? errno : ENOTDIR;
 		return false;
+	}
 	std::string file = settings_file_target(path);
 	std::string folder = folder_of(file);
 	std::string leaf = leaf_of(file);
 
 	std::vector<char> temporary;
 	int fd = make_temporary(folder, leaf, &temporary);
-	if (fd < 0)
+	if (fd < 0) {
+		*error = errno != 0 ? errno : EIO;
 		return false;
+	}
 	keep_mode_and_owner(fd, file);
+	errno = 0;
 	bool written = write_all(fd, data, size) && fsync(fd) == 0;
 	// The lock goes with the descriptor, once the temporary has its final name.
 	if (!written || rename(temporary.data(), file.c_str()) != 0) {
+		// The reason before the clean-up's calls change errno.
+		*error = errno != 0 ? errno : EIO;
 		unlink(temporary.data());
 		close(fd);
 		return false;

@@ -5,8 +5,13 @@
 #include <File.h>
 #include <FindDirectory.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <numeric>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -49,6 +54,49 @@ default_for(const char* name)
 }
 
 std::atomic<TPreferences::NamePromptFunc> sNamePrompt{nullptr};
+std::atomic<TPreferences::SaveFailedFunc> sSaveFailed{nullptr};
+
+// Sets one single-valued key of `to` to its value in `from`, where `from` holds it with the key's
+// own type.
+void
+copy_key(const BMessage& from, BMessage* to, const KeyDefault& key)
+{
+	type_code type;
+	if (from.GetInfo(key.name, &type) != B_OK || type != key.type)
+		return;
+	switch (key.type) {
+		case B_BOOL_TYPE:
+		{
+			bool value;
+			if (from.FindBool(key.name, &value) == B_OK && to->ReplaceBool(key.name, 0, value) != B_OK)
+				to->AddBool(key.name, value);
+			break;
+		}
+		case B_INT8_TYPE:
+		{
+			int8 value;
+			if (from.FindInt8(key.name, &value) == B_OK && to->ReplaceInt8(key.name, 0, value) != B_OK)
+				to->AddInt8(key.name, value);
+			break;
+		}
+		case B_INT32_TYPE:
+		{
+			int32 value;
+			if (from.FindInt32(key.name, &value) == B_OK
+				&& to->ReplaceInt32(key.name, 0, value) != B_OK)
+				to->AddInt32(key.name, value);
+			break;
+		}
+		case B_STRING_TYPE:
+		{
+			const char* value;
+			if (from.FindString(key.name, &value) == B_OK
+				&& to->ReplaceString(key.name, 0, value) != B_OK)
+				to->AddString(key.name, value);
+			break;
+		}
+	}
+}
 
 }	// namespace
 
@@ -56,7 +104,14 @@ std::atomic<TPreferences::NamePromptFunc> sNamePrompt{nullptr};
 TPreferences::TPreferences(const char* filename)
 	:
 	BMessage(kPreferencesWhat),
-	status(B_NO_INIT)
+	status(B_NO_INIT),
+	fNextSerial(0),
+	fChangeSerial(0),
+	fTrackChanges(true),
+	fSavesAsked(0),
+	fSavesDone(0),
+	fSaverStopping(false),
+	fClosed(false)
 {
 	status = find_directory(B_COMMON_SETTINGS_DIRECTORY, &path);
 	if (status != B_OK)
@@ -94,7 +149,8 @@ TPreferences::TPreferences(const char* filename)
 
 TPreferences::~TPreferences()
 {
-	Save();
+	if (!fClosed)
+		Close();
 }
 
 
@@ -105,25 +161,216 @@ TPreferences::InitCheck() const
 }
 
 
-void
+bool
 TPreferences::Save()
 {
 	std::lock_guard<std::mutex> saving(fSaveLock);
 	if (path.InitCheck() != B_OK)
-		return;
+		return false;
 
-	std::vector<char> flat;
+	// Under the lock other runs' saves take too, from reading the file to replacing it.
+	SettingsFileLock fileLock(path.Path());
+	BMessage onDisk;
+	bool haveDisk = false;
 	{
-		std::lock_guard<std::recursive_mutex> lock(fLock);
-		ssize_t size = FlattenedSize();
-		if (size <= 0)
-			return;
-		flat.resize(size);
-		if (Flatten(flat.data(), size) != B_OK)
-			return;
+		BFile file(path.Path(), B_READ_ONLY);
+		haveDisk = file.InitCheck() == B_OK && onDisk.Unflatten(&file) == B_OK;
 	}
 
-	write_settings_file(path.Path(), flat.data(), flat.size());
+	std::vector<char> flat;
+	std::vector<std::pair<uint32, std::string>> names;
+	std::map<std::string, uint32> changes;
+	{
+		std::lock_guard<std::recursive_mutex> lock(fLock);
+		if (!_ComposeLocked(haveDisk ? &onDisk : nullptr, &flat, &names, &changes))
+			return false;
+	}
+
+	int error = 0;
+	if (!write_settings_file(path.Path(), flat.data(), flat.size(), &error)) {
+		_ReportFailure(error);
+		return false;
+	}
+
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	// Changes now in the file are no longer this run's last word: a later change by another run
+	// wins over them, unless this run changes them again.
+	for (const auto& [key, serial] : changes) {
+		auto changed = fChanged.find(key);
+		if (changed != fChanged.end() && changed->second == serial)
+			fChanged.erase(changed);
+	}
+	for (OwnEntry& entry : fOwnEntries) {
+		for (const auto& [serial, name] : names) {
+			if (serial == entry.serial) {
+				entry.written = true;
+				entry.writtenName = name;
+			}
+		}
+	}
+	return true;
+}
+
+
+// The content to write: this run's store, with what other runs saved since merged in.
+bool
+TPreferences::_ComposeLocked(const BMessage* onDisk, std::vector<char>* flat,
+	std::vector<std::pair<uint32, std::string>>* names, std::map<std::string, uint32>* changes)
+{
+	*changes = fChanged;
+	if (onDisk != nullptr)
+		_MergeTableLocked(*onDisk);
+	BMessage content(*static_cast<const BMessage*>(this));
+	// An entry still waiting for its name goes without one: the name it holds in memory is the
+	// one of the entry it took the place of.
+	for (const OwnEntry& entry : fOwnEntries) {
+		std::string name = entry.named ? entry.name : std::string();
+		if (!entry.named)
+			content.ReplaceString(kPrefName, entry.index, name.c_str());
+		names->emplace_back(entry.serial, name);
+	}
+	// An option this run never changed takes the value the file has now: the last change wins.
+	if (onDisk != nullptr) {
+		for (const KeyDefault& key : kDefaults) {
+			if (fChanged.count(key.name) == 0)
+				copy_key(*onDisk, &content, key);
+		}
+	}
+
+	ssize_t size = content.FlattenedSize();
+	if (size <= 0)
+		return false;
+	flat->resize(size);
+	return content.Flatten(flat->data(), size) == B_OK;
+}
+
+
+// The table becomes the file's, with this run's entries ranked into it: new ones as the ranking
+// places them, ones already written found again (renamed when their name came later). An entry
+// the others pushed out stays out.
+void
+TPreferences::_MergeTableLocked(const BMessage& onDisk)
+{
+	// A table this run set whole wins as it stands.
+	if (fChanged.count(kPrefScore) != 0 || fChanged.count(kPrefName) != 0)
+		return;
+
+	std::vector<TableRow> rows;
+	for (int32 i = 0; i < kScoreCount; i++) {
+		TableRow row = {0, kDefaultName, -1};
+		onDisk.FindInt32(kPrefScore, i, &row.score);
+		const char* name;
+		if (onDisk.FindString(kPrefName, i, &name) == B_OK)
+			row.name = name;
+		rows.push_back(row);
+	}
+
+	std::vector<int32> order(fOwnEntries.size());
+	std::iota(order.begin(), order.end(), 0);
+	std::stable_sort(order.begin(), order.end(), [this](int32 a, int32 b) {
+		return fOwnEntries[a].index < fOwnEntries[b].index;
+	});
+	for (int32 own : order) {
+		const OwnEntry& entry = fOwnEntries[own];
+		if (entry.written) {
+			for (TableRow& row : rows) {
+				if (row.own < 0 && row.score == entry.score && row.name == entry.writtenName) {
+					row.name = entry.name;
+					row.own = own;
+					break;
+				}
+			}
+			continue;
+		}
+		// Below every entry it does not beat, as the ranking puts it.
+		size_t at = rows.size();
+		while (at > 0 && rows[at - 1].score < entry.score)
+			at--;
+		rows.insert(rows.begin() + at, TableRow{entry.score, entry.name, own});
+	}
+	rows.resize(kScoreCount);
+
+	_RepairScoresLocked();
+	std::vector<OwnEntry> kept;
+	for (int32 i = 0; i < kScoreCount; i++) {
+		BMessage::ReplaceInt32(kPrefScore, i, rows[i].score);
+		BMessage::ReplaceString(kPrefName, i, rows[i].name.c_str());
+		if (rows[i].own >= 0) {
+			kept.push_back(fOwnEntries[rows[i].own]);
+			kept.back().index = i;
+		}
+	}
+	fOwnEntries = std::move(kept);
+}
+
+
+void
+TPreferences::_ReportFailure(int error)
+{
+	if (!fReported.insert(error).second)
+		return;
+	std::string reason = std::error_code(error, std::generic_category()).message();
+	std::fprintf(stderr, "%s: could not save the settings to %s: %s\n",
+		program_invocation_short_name, path.Path(), reason.c_str());
+	SaveFailedFunc hook = sSaveFailed.load();
+	if (hook != nullptr)
+		hook(path.Path(), reason.c_str());
+}
+
+
+void
+TPreferences::SaveSoon()
+{
+	std::lock_guard<std::mutex> lock(fSaverLock);
+	if (fSaverStopping)
+		return;
+	fSavesAsked++;
+	if (!fSaver.joinable())
+		fSaver = std::thread(&TPreferences::_RunSaver, this);
+	fSaverWake.notify_all();
+}
+
+
+void
+TPreferences::WaitForSaves()
+{
+	std::unique_lock<std::mutex> lock(fSaverLock);
+	int asked = fSavesAsked;
+	fSaverWake.wait(lock, [&] { return fSavesDone >= asked; });
+}
+
+
+void
+TPreferences::_RunSaver()
+{
+	std::unique_lock<std::mutex> lock(fSaverLock);
+	for (;;) {
+		fSaverWake.wait(lock, [this] { return fSaverStopping || fSavesDone < fSavesAsked; });
+		if (fSavesDone >= fSavesAsked)
+			return;
+		// Every request made so far is served by this one save.
+		int asked = fSavesAsked;
+		lock.unlock();
+		Save();
+		lock.lock();
+		fSavesDone = asked;
+		fSaverWake.notify_all();
+	}
+}
+
+
+bool
+TPreferences::Close()
+{
+	{
+		std::lock_guard<std::mutex> lock(fSaverLock);
+		fSaverStopping = true;
+		fSaverWake.notify_all();
+	}
+	if (fSaver.joinable())
+		fSaver.join();
+	fClosed = true;
+	return Save();
 }
 
 
@@ -131,6 +378,8 @@ void
 TPreferences::ApplyDefaults()
 {
 	std::lock_guard<std::recursive_mutex> lock(fLock);
+	// Defaults are no change of this run's: a file another run saves meanwhile keeps its values.
+	fTrackChanges = false;
 	for (int32 i = 0; i < kScoreCount; i++) {
 		BMessage::AddInt32(kPrefScore, 0);
 		BMessage::AddString(kPrefName, kDefaultName);
@@ -151,6 +400,7 @@ TPreferences::ApplyDefaults()
 				break;
 		}
 	}
+	fTrackChanges = true;
 }
 
 
@@ -162,6 +412,7 @@ status_t \
 TPreferences::Set##NAME(const char* name, TYPE value) \
 { \
 	std::lock_guard<std::recursive_mutex> lock(fLock); \
+	_MarkChangedLocked(name); \
 	if (BMessage::Has##NAME(name, 0)) \
 		return BMessage::Replace##NAME(name, 0, value); \
 	return BMessage::Add##NAME(name, value); \
@@ -250,6 +501,20 @@ TPreferences::SetNameAt(int32 index, const char* name)
 	std::lock_guard<std::recursive_mutex> lock(fLock);
 	_RepairScoresLocked();
 	BMessage::ReplaceString(kPrefName, index, name);
+	for (OwnEntry& entry : fOwnEntries) {
+		if (entry.index == index) {
+			entry.name = name;
+			entry.named = true;
+		}
+	}
+}
+
+
+void
+TPreferences::_MarkChangedLocked(const char* name)
+{
+	if (fTrackChanges && name != nullptr)
+		fChanged[name] = ++fChangeSerial;
 }
 
 
@@ -353,6 +618,16 @@ TPreferences::InsertNewScore(TWindow* window, long score)
 			BMessage::ReplaceString(kPrefName, j, copy.c_str());
 		}
 		BMessage::ReplaceInt32(kPrefScore, position, s);
+
+		for (OwnEntry& entry : fOwnEntries)
+			entry.index += entry.index >= position ? 1 : 0;
+		std::erase_if(fOwnEntries, [](const OwnEntry& entry) {
+			return entry.index >= kScoreCount;
+		});
+		const char* name = kDefaultName;
+		BMessage::FindString(kPrefName, position, &name);
+		fOwnEntries.push_back(OwnEntry{fNextSerial++, s, name != nullptr ? name : kDefaultName,
+			position, false, false, std::string()});
 	}
 	// Without the lock: the prompt's window reads the store from its own thread.
 	PromptPlayerName(window, position);
@@ -373,6 +648,13 @@ void
 TPreferences::SetNamePrompt(NamePromptFunc prompt)
 {
 	sNamePrompt = prompt;
+}
+
+
+void
+TPreferences::SetSaveFailedHook(SaveFailedFunc hook)
+{
+	sSaveFailed = hook;
 }
 
 
@@ -407,6 +689,7 @@ status_t \
 TPreferences::Replace##NAME(const char* name, TYPE value) \
 { \
 	std::lock_guard<std::recursive_mutex> lock(fLock); \
+	_MarkChangedLocked(name); \
 	return BMessage::Replace##NAME(name, value); \
 } \
 \
@@ -414,6 +697,7 @@ status_t \
 TPreferences::Replace##NAME(const char* name, int32 index, TYPE value) \
 { \
 	std::lock_guard<std::recursive_mutex> lock(fLock); \
+	_MarkChangedLocked(name); \
 	return BMessage::Replace##NAME(name, index, value); \
 } \
 \
@@ -421,6 +705,7 @@ status_t \
 TPreferences::Add##NAME(const char* name, TYPE value) \
 { \
 	std::lock_guard<std::recursive_mutex> lock(fLock); \
+	_MarkChangedLocked(name); \
 	return BMessage::Add##NAME(name, value); \
 }
 

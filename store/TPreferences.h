@@ -8,8 +8,13 @@
 #include <Message.h>
 #include <Path.h>
 
+#include <condition_variable>
+#include <map>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 class TWindow;
 
@@ -19,16 +24,28 @@ class TPreferences : private BMessage {
 public:
 	// Opens the high-score window for entry `index`; the application registers it.
 	typedef void (*NamePromptFunc)(TPreferences* prefs, TWindow* window, int index);
+	// Told of a failed save, once for each cause in a run, on the thread that saved: the file's
+	// path and the system's reason. The store has already said so on stderr.
+	typedef void (*SaveFailedFunc)(const char* path, const char* reason);
 
 	// `filename` is the leaf, in the common settings folder.
 	explicit TPreferences(const char* filename);
-	~TPreferences();	// saves
+	~TPreferences();	// saves, unless Close() did
 
 	status_t InitCheck() const;
 	// Writes the whole store. The old file is replaced only once the new one is complete on disk;
 	// a failure leaves it as it was. A link is saved through, and the file keeps its permissions.
-	// Reports nothing.
-	void Save();
+	// What other runs wrote since is kept: their high-score entries join this run's new ones (the
+	// ten best, none twice), and options this run has not changed keep the file's values. A
+	// failure is told once per cause (stderr and the hook); the result says whether it held.
+	bool Save();
+	// Saves on the store's saver thread, so that the caller (a window) never waits for the disk.
+	// Requests made while a save runs are served by one more save.
+	void SaveSoon();
+	// Returns once the saves asked for so far have run.
+	void WaitForSaves();
+	// The end of the run: the saver stops, the last save runs; whether it held.
+	bool Close();
 	// The defaults of a fresh store; for when InitCheck() is not B_OK.
 	void ApplyDefaults();
 
@@ -58,6 +75,7 @@ public:
 	bool InsertNewScore(TWindow* window, long score);
 	void PromptPlayerName(TWindow* window, int index);
 	static void SetNamePrompt(NamePromptFunc prompt);
+	static void SetSaveFailedHook(SaveFailedFunc hook);
 
 	// The store is shared by several windows' threads: these take its lock.
 	status_t FindBool(const char* name, bool* value) const;
@@ -98,13 +116,53 @@ private:
 	TPreferences(const TPreferences&) = delete;
 	TPreferences& operator=(const TPreferences&) = delete;
 
+	// A high-score entry this run made, followed until the file holds it.
+	struct OwnEntry {
+		uint32 serial;
+		int32 score;
+		std::string name;
+		int32 index;	// in the table in memory
+		bool named;	// the player's name stored; until then the file has it without a name
+		bool written;
+		std::string writtenName;	// the name the file has for it, once written
+	};
+	struct TableRow {
+		int32 score;
+		std::string name;
+		int32 own;	// index into fOwnEntries, or -1
+	};
+
 	void _RepairScoresLocked();
 	bool _FillTableLocked(const char* name, type_code type);
+	void _MarkChangedLocked(const char* name);
+	bool _ComposeLocked(const BMessage* onDisk, std::vector<char>* flat,
+		std::vector<std::pair<uint32, std::string>>* names,
+		std::map<std::string, uint32>* changes);
+	void _MergeTableLocked(const BMessage& onDisk);
+	void _ReportFailure(int error);
+	void _RunSaver();
 
 	BPath path;
 	status_t status;
 	mutable std::recursive_mutex fLock;
 	std::mutex fSaveLock;	// one save at a time, so the newest content lands last
+	// Under fLock: what this run changed and has not saved yet (each key with the serial of its
+	// last change), for merging with what other runs saved.
+	std::map<std::string, uint32> fChanged;
+	uint32 fChangeSerial;
+	std::vector<OwnEntry> fOwnEntries;
+	uint32 fNextSerial;
+	bool fTrackChanges;
+	// Under fSaveLock: the causes already told.
+	std::set<int> fReported;
+
+	std::mutex fSaverLock;
+	std::condition_variable fSaverWake;
+	std::thread fSaver;
+	int fSavesAsked;	// under fSaverLock
+	int fSavesDone;
+	bool fSaverStopping;
+	bool fClosed;
 };
 
 #endif

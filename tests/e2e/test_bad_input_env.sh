@@ -2,7 +2,7 @@
 # A hostile environment: no settings folder, a read-only or full one, no audio device, cue files
 # missing or damaged, no fonts at all. Each time the game starts, plays, quits with status 0 and a
 # silent stderr, and writes a good settings file where it can; where it cannot, the old file is
-# left as it was.
+# left as it was, the failed save is told once (an alert and a line on stderr) and the status is 1.
 source "$(dirname "$0")/lib.sh"
 e2e_game_init "$@"
 old_file() {	# old_file <path>: a settings file of an earlier run, start level 3
@@ -10,6 +10,27 @@ old_file() {	# old_file <path>: a settings file of an earlier run, start level 3
 }
 good() {	# good <case>
 	e2e_prefs check "$(e2e_settings)" || e2e_fail "$1: the settings file is not good"
+}
+# A game whose name cannot be saved: the alert, dismissed with Enter, GAME OVER, the quit with
+# status 1 and one line on stderr.
+unsaved_smoke() {
+	e2e_game_start
+	e2e_game_to_names
+	e2e_focus "$E2E_NAMES"
+	e2e_key Return
+	local alert
+	alert=$(e2e_window Pelmora) || exit 1
+	e2e_wait_focus "$alert"
+	e2e_key Return
+	e2e_wait_gone "$alert"
+	e2e_game wait-text >/dev/null || e2e_fail "no GAME OVER"
+	e2e_focus "$E2E_GAME_WINDOW"
+	e2e_key ctrl+q
+	e2e_wait_exit "$E2E_GAME_PID"
+	[ "$E2E_STATUS" -eq 1 ] || e2e_fail "the failed save ended with status $E2E_STATUS"
+	[ "$(cat "$E2E_DIR"/stderr.* | wc -l)" -eq 1 ] \
+		|| e2e_fail "stderr is not one line: $(cat "$E2E_DIR"/stderr.*)"
+	rm -f "$E2E_DIR"/stderr.* "$E2E_DIR"/stdout.*
 }
 
 e2e_case "no settings folder"
@@ -23,7 +44,7 @@ if e2e_mount -t tmpfs -o size=1m tmpfs "$folder"; then
 	old_file "$folder/Pelmora_data"
 	cp "$folder/Pelmora_data" "$E2E_DIR/old"
 	mount -o remount,ro "$folder" || e2e_fail "cannot make $folder read-only"
-	e2e_smoke
+	unsaved_smoke
 	cmp -s "$folder/Pelmora_data" "$E2E_DIR/old" || e2e_fail "the read-only file changed"
 	e2e_unmount_all
 else
@@ -37,7 +58,7 @@ if e2e_mount -t tmpfs -o size=64k tmpfs "$folder"; then
 	cp "$folder/Pelmora_data" "$E2E_DIR/old"
 	dd if=/dev/zero of="$folder/filler" bs=1k count=1024 >/dev/null 2>&1
 	[ "$(df --output=avail "$folder" | tail -n 1)" -eq 0 ] || e2e_fail "the small disk is not full"
-	e2e_smoke
+	unsaved_smoke
 	cmp -s "$folder/Pelmora_data" "$E2E_DIR/old" || e2e_fail "the full disk lost the old file"
 	# The old file still loads: the game starts at level 3 from it.
 	e2e_game_start
@@ -45,7 +66,12 @@ if e2e_mount -t tmpfs -o size=64k tmpfs "$folder"; then
 	e2e_game wait-any-piece || e2e_fail "no game from the old file"
 	e2e_key ctrl+a
 	e2e_game wait-text >/dev/null
-	e2e_game_quit
+	e2e_focus "$E2E_GAME_WINDOW"
+	e2e_key ctrl+q
+	e2e_wait_exit "$E2E_GAME_PID"
+	[ "$E2E_STATUS" -eq 1 ] || e2e_fail "the last save on a full disk ended with status $E2E_STATUS"
+	grep -q 'No space left on device' "$E2E_DIR"/stderr.* || e2e_fail "stderr does not say why"
+	rm -f "$E2E_DIR"/stderr.* "$E2E_DIR"/stdout.*
 	cmp -s "$folder/Pelmora_data" "$E2E_DIR/old" || e2e_fail "the full disk lost the old file"
 	ls -A "$folder" | grep -qv '^Pelmora_data$\|^filler$' && e2e_fail "left behind: $(ls -A "$folder")"
 	e2e_unmount_all

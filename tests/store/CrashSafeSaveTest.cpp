@@ -1,6 +1,7 @@
 // A process killed at a random moment while it saves the settings over and over never leaves a
 // damaged settings file: after every kill the file loads, and holds one of the states that were saved.
-// What the killed saves left beside it is gone after the next save.
+// What the killed saves left beside it is gone after the next save. Also when the kill comes
+// right after a name is stored, as the name window stores it: the table in the file is whole.
 #include <TPreferences.h>
 #include <TestHelpers.h>
 
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <dirent.h>
 #include <cstdlib>
 #include <random>
@@ -63,6 +66,47 @@ HoldsASavedState(const BMessage& prefs, int32 oldest, std::string* why)
 			*why = "score " + std::to_string(i) + " does not belong to state " + std::to_string(n);
 			return false;
 		}
+	}
+	return true;
+}
+
+std::string
+NameFor(int32 score)
+{
+	return "N" + std::to_string(score);
+}
+
+// True when the table is one the game can have saved: scores falling from the top, each name
+// that of its score, or none for an entry saved before its name was stored (never the name of
+// another entry). `top` gets the best score.
+bool
+HoldsAWholeTable(const BMessage& prefs, int32* top, std::string* why)
+{
+	int32 count = 0;
+	type_code type;
+	if (prefs.GetInfo(kPrefScore, &type, &count) != B_OK || count != 10
+		|| prefs.GetInfo(kPrefName, &type, &count) != B_OK || count != 10) {
+		*why = "the table is not ten scores and ten names";
+		return false;
+	}
+	int32 previous = INT32_MAX;
+	for (int32 i = 0; i < 10; i++) {
+		int32 score = -1;
+		const char* name = "";
+		prefs.FindInt32(kPrefScore, i, &score);
+		prefs.FindString(kPrefName, i, &name);
+		if (score > previous) {
+			*why = "score " + std::to_string(i) + " is above the one before it";
+			return false;
+		}
+		previous = score;
+		if (name != NameFor(score) && name[0] != '\0') {
+			*why = "entry " + std::to_string(i) + " has the name " + name + " for "
+				+ std::to_string(score);
+			return false;
+		}
+		if (i == 0)
+			*top = score;
 	}
 	return true;
 }
@@ -145,6 +189,70 @@ TEST_F(CrashSafeSaveTest, AThousandKillsDuringSavesLeaveNoDamagedFile)
 	}
 	closedir(dir);
 	EXPECT_EQ(left, std::vector<std::string>{"Pelmora_data"});
+}
+
+TEST_F(CrashSafeSaveTest, AThousandKillsRightAfterANameIsStoredLeaveAWholeTable)
+{
+	{
+		TPreferences prefs("Pelmora_data");
+		prefs.ApplyDefaults();
+		for (int32 i = 0; i < 10; i++) {
+			prefs.ReplaceInt32(kPrefScore, i, 10 - i);
+			prefs.ReplaceString(kPrefName, i, NameFor(10 - i).c_str());
+		}
+	}
+
+	std::mt19937 random(20261226);
+	std::uniform_int_distribution<int> names(1, 3);
+	int32 top = 10;
+	int damaged = 0;
+	for (int kill = 0; kill < 1000; kill++) {
+		int pipeFds[2];
+		ASSERT_EQ(pipe(pipeFds), 0);
+		pid_t child = fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			close(pipeFds[0]);
+			TPreferences prefs("Pelmora_data");
+			// As the game does: the score is ranked, the name stored, the save asked for. The
+			// first name is told only once saved, so every kill finds a newer best score.
+			const int32 first = prefs.ScoreAt(0) + 1;
+			for (int32 score = first;; score++) {
+				prefs.InsertNewScore(nullptr, score);
+				prefs.SetNameAt(0, NameFor(score).c_str());
+				prefs.SaveSoon();
+				if (score == first)
+					prefs.WaitForSaves();
+				char stored = 1;
+				(void)!write(pipeFds[1], &stored, 1);
+			}
+		}
+		close(pipeFds[1]);
+		int wanted = names(random);
+		char stored;
+		for (int n = 0; n < wanted; n++)
+			ASSERT_EQ(read(pipeFds[0], &stored, 1), 1);
+		::kill(child, SIGKILL);
+		close(pipeFds[0]);
+		int childStatus;
+		ASSERT_EQ(waitpid(child, &childStatus, 0), child);
+
+		BMessage loaded;
+		BFile file((fRoot + "/Pelmora_data").c_str(), B_READ_ONLY);
+		status_t status = file.InitCheck() == B_OK ? loaded.Unflatten(&file) : file.InitCheck();
+		std::string why;
+		int32 newTop = -1;
+		if (status != B_OK || !HoldsAWholeTable(loaded, &newTop, &why) || newTop <= top) {
+			damaged++;
+			ADD_FAILURE() << "after kill " << kill << ": "
+				<< (status != B_OK ? std::string("the file does not load")
+					: why.empty() ? "the best score " + std::to_string(newTop) + " is not newer" : why);
+			if (damaged > 5)
+				break;
+		}
+		top = std::max(top, newTop);
+	}
+	EXPECT_EQ(damaged, 0);
 }
 
 }	// namespace

@@ -29,6 +29,11 @@ public:
 
 	virtual void ReadyToRun();
 	virtual void AboutRequested();
+	// Ours: the display server's connection is gone. Called once, on the thread that met the
+	// loss, with the display unusable and the loop stopped for good: save what must survive,
+	// without locking a window (another thread may hold it) and without the display. The program
+	// then ends with status 1.
+	virtual void DisplayLost();
 	virtual void MessageReceived(BMessage* message);
 	virtual void DispatchMessage(BMessage* message, BHandler* handler);
 

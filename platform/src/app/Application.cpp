@@ -103,6 +103,12 @@ BApplication::AboutRequested()
 
 
 void
+BApplication::DisplayLost()
+{
+}
+
+
+void
 BApplication::MessageReceived(BMessage* message)
 {
 	BLooper::MessageReceived(message);

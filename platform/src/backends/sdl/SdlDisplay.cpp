@@ -1,5 +1,6 @@
 #include "SdlDisplay.h"
 
+#include "DisplayLoss.h"
 #include "SdlKeys.h"
 #include "WaylandWindows.h"
 
@@ -238,6 +239,7 @@ SdlDisplay::Open(const DesktopIdentity& identity)
 	// The X events behind key events tell the keyboard's layouts (X11Keyboard).
 	SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 	forgive_x11_errors();
+	watch_x11_connection();
 
 	fWakeEventType = SDL_RegisterEvents(1);
 	fSleepWindow = SDL_CreateWindow("", 0, 0, 1, 1,
@@ -715,6 +717,8 @@ SdlDisplay::_Dispatch(const SDL_Event& event, EventSink* sink)
 			break;
 
 		case SDL_QUIT:
+			if (wayland_connection_lost(fSleepWindow))
+				end_for_lost_display(std::getenv("WAYLAND_DISPLAY"));
 			// With the last-window rule off SDL does not turn a close into a quit; this guards
 			// against it all the same.
 			if (!fClosedInBatch)

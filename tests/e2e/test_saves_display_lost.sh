@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The X server going away ends the run as Quit does: the game saves, says in one line on stderr
+# that the display was lost, and ends by itself with a non-zero status. The file is taken away
+# after the name reached it, so what is there afterwards is the save made at the loss. Also
+# through a linked settings file.
+source "$(dirname "$0")/lib.sh"
+e2e_game_init "$@"
+
+lose_display() {	# lose_display <settings file>
+	local file=$1 deadline
+	e2e_game_start
+	e2e_game_to_names
+	e2e_focus "$E2E_NAMES"
+	e2e_key g o n e Return
+	deadline=$((SECONDS + E2E_TIMEOUT))
+	until [ "$(e2e_prefs get "$file" name 0 2>/dev/null)" = GONE ]; do
+		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "the name never reached the file"
+		sleep 0.1
+	done
+	e2e_wait_gone "$E2E_NAMES"
+	rm "$file"
+	# The server is the first process started.
+	kill -KILL "${E2E_PIDS[0]}"
+	wait "${E2E_PIDS[0]}" 2>/dev/null
+	deadline=$((SECONDS + 5))
+	while kill -0 "$E2E_GAME_PID" 2>/dev/null \
+		&& [ "$(cut -d' ' -f3 "/proc/$E2E_GAME_PID/stat" 2>/dev/null)" != Z ]; do
+		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "the game still runs 5 s after the display went"
+		sleep 0.1
+	done
+	e2e_wait_exit "$E2E_GAME_PID"
+	[ "$E2E_STATUS" -ne 0 ] || e2e_fail "the game ended with status 0"
+	local lines
+	lines=$(cat "$E2E_DIR"/stderr.* | wc -l)
+	[ "$lines" -eq 1 ] || e2e_fail "stderr has $lines lines: $(cat "$E2E_DIR"/stderr.*)"
+	grep -q 'lost the connection to the display' "$E2E_DIR"/stderr.* \
+		|| e2e_fail "stderr does not say the display was lost: $(cat "$E2E_DIR"/stderr.*)"
+	e2e_prefs check "$file" || e2e_fail "the settings file is not good after the loss"
+	[ "$(e2e_prefs get "$file" name 0)" = GONE ] || e2e_fail "the name is not in the file"
+	e2e_stop_all
+	rm -f "$E2E_DIR"/stderr.* "$E2E_DIR"/stdout.*
+}
+
+e2e_case plain
+lose_display "$(e2e_settings)"
+
+e2e_case link
+mkdir -p "$E2E_DIR/dotfiles"
+ln -s "$E2E_DIR/dotfiles/pelmora" "$(e2e_settings)"
+rm -f "$E2E_DIR/displayfd"
+e2e_start_xvfb
+lose_display "$E2E_DIR/dotfiles/pelmora"
+[ -L "$(e2e_settings)" ] || e2e_fail "the link is gone"
+echo "PASS"
