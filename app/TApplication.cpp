@@ -7,11 +7,15 @@
 #include "Version.h"
 
 #include <Alert.h>
+#include <Catalog.h>
 #include <Message.h>
 #include <Screen.h>
 #include <TPreferences.h>
 
 #include <string>
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "TApplication"
 
 namespace {
 
@@ -134,9 +138,15 @@ TApplication::MessageReceived(BMessage* message)
 		const char* reason = "";
 		message->FindString("path", &path);
 		message->FindString("reason", &reason);
-		std::string text = std::string("Your high scores and options could not be saved to ")
-			+ path + ".\n\n" + reason + ".";
-		BAlert* alert = new BAlert("Pelmora", text.c_str(), "OK", nullptr, nullptr,
+		// The path goes in where the translation puts it; the reason is the system's own words.
+		std::string text = B_TRANSLATE("Your high scores and options could not be saved to %path%.");
+		const std::string::size_type at = text.find("%path%");
+		if (at != std::string::npos)
+			text.replace(at, 6, path);
+		text += "\n\n";
+		text += reason;
+		text += ".";
+		BAlert* alert = new BAlert("Pelmora", text.c_str(), B_TRANSLATE("OK"), nullptr, nullptr,
 			B_WIDTH_AS_USUAL, B_WARNING_ALERT);
 		alert->Go(nullptr);
 		return;

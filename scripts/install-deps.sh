@@ -10,7 +10,7 @@ packages=(
 	xvfb xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick python3 python3-pyflakes openbox
 	metacity i3-wm
 	dpkg-dev lintian strace desktop-file-utils
-	gettext locales
+	gettext locales libc-l10n
 	sway wtype grim
 )
 

@@ -5,6 +5,7 @@
 #include "TLabelTextView.h"
 #include "TTextView.h"
 
+#include <Alert.h>
 #include <Button.h>
 #include <Catalog.h>
 #include <InterfaceDefs.h>
@@ -12,6 +13,12 @@
 #include <TextProbe.h>
 #include <View.h>
 
+#include <libintl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -240,6 +247,41 @@ TEST_P(TranslationFitTest, AboutBox)
 	EXPECT_LT(0u, Check("about box"));
 	Display()->TypeKey(about, "\n");
 	ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(about); }));
+}
+
+// The alert of a failed save: its text in the language, wrapped inside the window, path and all.
+TEST_P(TranslationFitTest, SaveFailedAlert)
+{
+	// The settings folder is a plain file: no save can make the settings file there.
+	std::filesystem::remove_all(fSettings.Path());
+	{
+		std::ofstream blocker(fSettings.Path());
+	}
+	testing::internal::CaptureStderr();
+	Post(Main(), MSG_SOUNDS);
+	Prefs()->WaitForSaves();
+	BWindow* alert = ShownWindow("Pelmora");
+	ASSERT_NE(nullptr, alert);
+	{
+		BAutolock lock(alert);
+		std::string said = B_TRANSLATE_CONTEXT(
+			"Your high scores and options could not be saved to %path%.", "TApplication");
+		said.resize(said.find("%path%"));
+		std::string text = static_cast<BAlert*>(alert)->Text();
+		EXPECT_EQ(0u, text.find(said)) << text;
+		EXPECT_NE(std::string::npos, text.find(fSettings.File())) << text;
+		// The reason in the system's own words for the language, as libc's catalogue spells it
+		// in UTF-8 (the C character set would have it in ASCII).
+		bind_textdomain_codeset("libc", "UTF-8");
+		std::string reason = strerror(ENOTDIR);
+		EXPECT_NE(std::string::npos, text.find(reason)) << text << " lacks " << reason;
+	}
+	Redraw(alert);
+	EXPECT_LT(1u, Check("save alert"));
+	Display()->TypeKey(alert, "\n");
+	ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(alert); }));
+	testing::internal::GetCapturedStderr();
+	std::filesystem::remove(fSettings.Path());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslationFitTest, testing::ValuesIn(FitCases()),

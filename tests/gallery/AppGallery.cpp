@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 class AppGallery : public AppFixture {
@@ -230,4 +231,20 @@ AppGallery::SecondaryWindowsGallery()
 	Save(about, "about");
 	Display()->TypeKey(about, "\n");
 	ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(about); }));
+
+	// A save that fails: the settings folder is a plain file.
+	std::filesystem::remove_all(fSettings.Path());
+	{
+		std::ofstream blocker(fSettings.Path());
+	}
+	testing::internal::CaptureStderr();
+	Post(Main(), MSG_SOUNDS);
+	Prefs()->WaitForSaves();
+	BWindow* alert = ShownWindow("Pelmora");
+	ASSERT_NE(nullptr, alert);
+	Save(alert, "save-failed");
+	Display()->TypeKey(alert, "\n");
+	ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(alert); }));
+	testing::internal::GetCapturedStderr();
+	std::filesystem::remove(fSettings.Path());
 }

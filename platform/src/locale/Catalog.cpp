@@ -54,6 +54,9 @@ BCatalog::SetUp(const char* domain, const char* directory)
 	// Only the messages' category follows the environment: numbers and character classes keep
 	// the C locale that the settings file and the key bindings are read and written in.
 	setlocale(LC_MESSAGES, "");
+	// The system's own messages (strerror's reasons, which alerts show) in UTF-8 too: under the
+	// C character set gettext would spell them in ASCII.
+	bind_textdomain_codeset("libc", "UTF-8");
 	if (domain == nullptr || domain[0] == '\0')
 		return B_OK;
 
