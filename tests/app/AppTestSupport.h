@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -121,6 +122,20 @@ protected:
 	{
 		BMenuItem* item = Item(label);
 		return item != nullptr ? item->Submenu() : nullptr;
+	}
+
+	// Makes the settings folder a plain file, where no save can make the settings file, and
+	// changes an option so that a save runs: returns the alert the failure shows (or nullptr).
+	// The caller captures stderr around it, and removes the blocker.
+	BWindow* FailASave()
+	{
+		std::filesystem::remove_all(fSettings.Path());
+		{
+			std::ofstream blocker(fSettings.Path());
+		}
+		Post(Main(), MSG_SOUNDS);
+		Prefs()->WaitForSaves();
+		return ShownWindow("Pelmora");
 	}
 
 	ScratchSettings fSettings;

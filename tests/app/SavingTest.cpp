@@ -98,15 +98,8 @@ TEST_F(SavingTest, ANameStoredIsSavedAtOnce)
 
 TEST_F(SavingTest, AFailedSaveShowsOneAlertForEachCause)
 {
-	// The settings folder is a plain file: no save can make the settings file there.
-	std::filesystem::remove_all(fSettings.Path());
-	{
-		std::ofstream blocker(fSettings.Path());
-	}
 	testing::internal::CaptureStderr();
-	Post(Main(), MSG_SOUNDS);
-	Prefs()->WaitForSaves();
-	BWindow* alert = ShownWindow("Pelmora");
+	BWindow* alert = FailASave();
 	ASSERT_NE(alert, nullptr);
 	EXPECT_NE(dynamic_cast<BAlert*>(alert), nullptr);
 	{

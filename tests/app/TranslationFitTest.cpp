@@ -17,8 +17,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -252,15 +250,8 @@ TEST_P(TranslationFitTest, AboutBox)
 // The alert of a failed save: its text in the language, wrapped inside the window, path and all.
 TEST_P(TranslationFitTest, SaveFailedAlert)
 {
-	// The settings folder is a plain file: no save can make the settings file there.
-	std::filesystem::remove_all(fSettings.Path());
-	{
-		std::ofstream blocker(fSettings.Path());
-	}
 	testing::internal::CaptureStderr();
-	Post(Main(), MSG_SOUNDS);
-	Prefs()->WaitForSaves();
-	BWindow* alert = ShownWindow("Pelmora");
+	BWindow* alert = FailASave();
 	ASSERT_NE(nullptr, alert);
 	{
 		BAutolock lock(alert);

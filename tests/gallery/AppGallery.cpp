@@ -14,7 +14,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 class AppGallery : public AppFixture {
@@ -232,15 +231,9 @@ AppGallery::SecondaryWindowsGallery()
 	Display()->TypeKey(about, "\n");
 	ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(about); }));
 
-	// A save that fails: the settings folder is a plain file.
-	std::filesystem::remove_all(fSettings.Path());
-	{
-		std::ofstream blocker(fSettings.Path());
-	}
+	// A save that fails.
 	testing::internal::CaptureStderr();
-	Post(Main(), MSG_SOUNDS);
-	Prefs()->WaitForSaves();
-	BWindow* alert = ShownWindow("Pelmora");
+	BWindow* alert = FailASave();
 	ASSERT_NE(nullptr, alert);
 	Save(alert, "save-failed");
 	Display()->TypeKey(alert, "\n");
