@@ -9,7 +9,6 @@
 #include <File.h>
 
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <thread>
 
