@@ -32,7 +32,11 @@ for by in ${E2E_CASES:-$cases}; do
 		;;
 	restore)
 		xdotool windowminimize --sync "$names" || e2e_fail "cannot minimise the name window"
-		viewable "$names" && e2e_fail "the name window is still on the screen"
+		# metacity gives the focus to the main window as its dialog goes down, and the blocked
+		# window hands it on to the dialog at once: there it may be back already.
+		if [ "$(e2e_wm)" != metacity ]; then
+			viewable "$names" && e2e_fail "the name window is still on the screen"
+		fi
 		# A task bar asks the window manager to activate the main window.
 		xdotool windowactivate "$E2E_GAME_WINDOW" \
 			|| e2e_fail "cannot activate the main window"
