@@ -531,6 +531,29 @@ e2e_game_quit() {	# Ctrl+Q to the main window; the game ends with status 0 and s
 	done
 }
 
+e2e_close_names() {	# Closes the name window with Enter, should the score that ended a game open it.
+	sleep 0.5
+	local names
+	names=$(xdotool search --onlyvisible --name '^High Scores...$' 2>/dev/null | head -n 1)
+	if [ -n "$names" ]; then
+		e2e_focus "$names"
+		e2e_key Return
+		e2e_wait_gone "$names"
+	fi
+}
+
+e2e_stderr_says() {	# e2e_stderr_says <grep pattern> <what it should say> [file] (the game's stderr)
+	local text lines
+	if [ -n "${3:-}" ]; then
+		text=$(cat "$3")
+	else
+		text=$(cat "$E2E_DIR"/stderr.*)
+	fi
+	lines=$(printf '%s' "$text" | grep -c '')
+	[ "$lines" -eq 1 ] || e2e_fail "stderr has $lines lines: $text"
+	grep -q -- "$1" <<<"$text" || e2e_fail "stderr does not say $2: $text"
+}
+
 e2e_layout() {	# e2e_layout <setxkbmap arguments...>
 	command -v setxkbmap >/dev/null || e2e_fail "setxkbmap is not installed"
 	setxkbmap "$@" || e2e_fail "setxkbmap $* failed"
@@ -610,13 +633,7 @@ e2e_layout_game() {
 	e2e_key --clearmodifiers "ctrl+$abort"
 	e2e_game wait-text >/dev/null || e2e_fail "no GAME OVER"
 	# A score of nothing enters no table of scores above it.
-	sleep 0.5
-	names=$(xdotool search --onlyvisible --name '^High Scores...$' 2>/dev/null | head -n 1)
-	if [ -n "$names" ]; then
-		e2e_focus "$names"
-		e2e_key Return
-		e2e_wait_gone "$names"
-	fi
+	e2e_close_names
 	e2e_focus "$E2E_GAME_WINDOW"
 	e2e_key --clearmodifiers "ctrl+$quit"
 	e2e_wait_exit "$E2E_GAME_PID"

@@ -14,14 +14,7 @@ e2e_prefs write "$settings" 'left:BYTE=-61'
 end_game() {
 	e2e_key --clearmodifiers ctrl+24
 	e2e_game wait-text >/dev/null || e2e_fail "no GAME OVER"
-	sleep 0.5
-	local names
-	names=$(xdotool search --onlyvisible --name '^High Scores...$' 2>/dev/null | head -n 1)
-	if [ -n "$names" ]; then
-		e2e_focus "$names"
-		e2e_key Return
-		e2e_wait_gone "$names"
-	fi
+	e2e_close_names
 	e2e_focus "$E2E_GAME_WINDOW"
 }
 

@@ -30,11 +30,7 @@ lose_display() {	# lose_display <settings file>
 	done
 	e2e_wait_exit "$E2E_GAME_PID"
 	[ "$E2E_STATUS" -ne 0 ] || e2e_fail "the game ended with status 0"
-	local lines
-	lines=$(cat "$E2E_DIR"/stderr.* | wc -l)
-	[ "$lines" -eq 1 ] || e2e_fail "stderr has $lines lines: $(cat "$E2E_DIR"/stderr.*)"
-	grep -q 'lost the connection to the display' "$E2E_DIR"/stderr.* \
-		|| e2e_fail "stderr does not say the display was lost: $(cat "$E2E_DIR"/stderr.*)"
+	e2e_stderr_says 'lost the connection to the display' "the display was lost"
 	e2e_prefs check "$file" || e2e_fail "the settings file is not good after the loss"
 	[ "$(e2e_prefs get "$file" name 0)" = GONE ] || e2e_fail "the name is not in the file"
 	e2e_stop_all

@@ -22,11 +22,7 @@ fail_to_save() {	# fail_to_save <case> <reason>: with the settings folder made u
 	e2e_key ctrl+q
 	e2e_wait_exit "$E2E_GAME_PID"
 	[ "$E2E_STATUS" -eq 1 ] || e2e_fail "the game ended with status $E2E_STATUS, not 1"
-	local lines
-	lines=$(cat "$E2E_DIR"/stderr.* | wc -l)
-	[ "$lines" -eq 1 ] || e2e_fail "stderr has $lines lines: $(cat "$E2E_DIR"/stderr.*)"
-	grep -q "could not save the settings to $file: $2" "$E2E_DIR"/stderr.* \
-		|| e2e_fail "stderr does not give the file and \"$2\": $(cat "$E2E_DIR"/stderr.*)"
+	e2e_stderr_says "could not save the settings to $file: $2" "the file and \"$2\""
 	cmp -s "$file" "$E2E_DIR/before" || e2e_fail "the old file changed"
 	local left
 	left=$(find "$XDG_CONFIG_HOME" -name '.Pelmora_data.*')

@@ -43,11 +43,7 @@ lose_compositor() {	# lose_compositor kill|exit
 	done
 	e2e_wait_exit "$SWAY_GAME_PID"
 	[ "$E2E_STATUS" -ne 0 ] || e2e_fail "the game ended with status 0"
-	local lines
-	lines=$(wc -l <"$errors")
-	[ "$lines" -eq 1 ] || e2e_fail "stderr has $lines lines: $(cat "$errors")"
-	grep -q 'lost the connection to the display' "$errors" \
-		|| e2e_fail "stderr does not say the display was lost: $(cat "$errors")"
+	e2e_stderr_says 'lost the connection to the display' "the display was lost" "$errors"
 	[ -e "$SWAY_SETTINGS" ] || e2e_fail "no settings file after the loss"
 	e2e_prefs check "$SWAY_SETTINGS" || e2e_fail "the settings file is not good after the loss"
 	[ "$(e2e_prefs get "$SWAY_SETTINGS" name 0)" = GONE ] || e2e_fail "the name is not in the file"
