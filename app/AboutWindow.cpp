@@ -16,6 +16,8 @@
 
 AboutWindow::AboutWindow(BRect frame)
 	:
+	// TRANSLATORS: the about box's title, as the menu item that opens it: keep the "..." as
+	// given.
 	BWindow(frame, B_TRANSLATE("About Pelmora..."), B_MODAL_WINDOW,
 		B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE)
 {
@@ -26,6 +28,7 @@ AboutWindow::AboutWindow(BRect frame)
 
 	background->AddChild(new SplashView(BRect(0, 0, 399, 199)));
 
+	// TRANSLATORS: the about box's button; it grows with its label.
 	BButton* button = new BButton(BRect(0, 0, 0, 0), "okButton", B_TRANSLATE("OK"),
 		new BMessage(B_QUIT_REQUESTED), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
 	button->ResizeToPreferred();

@@ -83,6 +83,7 @@ private:
 
 HighScoreWindow::HighScoreWindow(BRect frame, TWindow* owner, int entryIndex, TPreferences* prefs)
 	:
+	// TRANSLATORS: the high-score window's title: keep the "..." as given.
 	BWindow(frame, B_TRANSLATE("High Scores..."), B_TITLED_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
 		B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE),
 	owner(owner),

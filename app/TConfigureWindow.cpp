@@ -20,6 +20,8 @@
 
 TConfigureWindow::TConfigureWindow(BRect frame, TWindow* owner, TPreferences* prefs)
 	:
+	// TRANSLATORS: the key window's title, as the menu item that opens it: keep the "..." as
+	// given.
 	BWindow(frame, B_TRANSLATE("Configure Keys..."), B_TITLED_WINDOW,
 		B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE),
 	owner(owner),
@@ -46,6 +48,8 @@ TConfigureWindow::TConfigureWindow(BRect frame, TWindow* owner, TPreferences* pr
 	boxFrame.bottom -= 35;
 	BBox* box = new BBox(boxFrame, "", B_FOLLOW_LEFT | B_FOLLOW_TOP,
 		B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP, B_FANCY_BORDER);
+	// TRANSLATORS: the label in the top edge of the box around the six keys: 161 pixels, from
+	// where it starts to the box's right edge.
 	box->SetLabel(B_TRANSLATE("Key Configurations:"));
 	BFont font;
 	box->GetFont(&font);
@@ -67,6 +71,7 @@ TConfigureWindow::TConfigureWindow(BRect frame, TWindow* owner, TPreferences* pr
 
 	BRect buttonFrame(0, 0, 60, 20);
 	buttonFrame.OffsetTo(width - 75, height - 35);
+	// TRANSLATORS: a button of 61 pixels; its label has 54 pixels inside the frame and bevel.
 	BButton* save = new BButton(buttonFrame, "", B_TRANSLATE("Save"), new BMessage(MSG_SAVE_KEYS),
 		B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
 	save->GetFont(&font);
@@ -76,6 +81,7 @@ TConfigureWindow::TConfigureWindow(BRect frame, TWindow* owner, TPreferences* pr
 	save->MakeDefault(true);
 
 	buttonFrame.OffsetTo(width - 150, height - 35);
+	// TRANSLATORS: a button of 61 pixels; its label has 54 pixels inside the frame and bevel.
 	BButton* cancel = new BButton(buttonFrame, "", B_TRANSLATE("Cancel"),
 		new BMessage(B_QUIT_REQUESTED), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
 	cancel->GetFont(&font);

@@ -23,20 +23,52 @@ struct KeyName {
 };
 
 const KeyName kKeyNames[] = {
+	// TRANSLATORS: the Home key. Shown bold, in capitals between < >, centred in a key field of 89
+	// pixels (85 once centred), clear of the caret after it.
 	{B_HOME, B_TRANSLATE_MARK("<HOME>")},
+	// TRANSLATORS: the End key. Shown bold, in capitals between < >, centred in a key field of 89
+	// pixels (85 once centred), clear of the caret after it.
 	{B_END, B_TRANSLATE_MARK("<END>")},
+	// TRANSLATORS: the Insert key. Shown bold, in capitals between < >, centred in a key field of
+	// 89 pixels (85 once centred), clear of the caret after it.
 	{B_INSERT, B_TRANSLATE_MARK("<INSERT>")},
+	// TRANSLATORS: the Backspace key, which deletes the character before the cursor (neither Enter
+	// nor Delete), its name shortened. Shown bold, in capitals between < >, centred in a key field
+	// of 89 pixels (85 once centred), clear of the caret after it.
 	{B_BACKSPACE, B_TRANSLATE_MARK("<BACKSPC>")},
+	// TRANSLATORS: the Tab key. Shown bold, in capitals between < >, centred in a key field of 89
+	// pixels (85 once centred), clear of the caret after it.
 	{B_TAB, B_TRANSLATE_MARK("<TAB>")},
+	// TRANSLATORS: the Page Up key, its name shortened. Shown bold, in capitals between < >,
+	// centred in a key field of 89 pixels (85 once centred), clear of the caret after it.
 	{B_PAGE_UP, B_TRANSLATE_MARK("<PAGEUP>")},
+	// TRANSLATORS: the Page Down key, its name shortened. Shown bold, in capitals between < >,
+	// centred in a key field of 89 pixels (85 once centred), clear of the caret after it.
 	{B_PAGE_DOWN, B_TRANSLATE_MARK("<PAGEDN>")},
+	// TRANSLATORS: any of the function keys, F1 to F12, its name shortened. Shown bold, in
+	// capitals between < >, centred in a key field of 89 pixels (85 once centred), clear of the
+	// caret after it.
 	{B_FUNCTION_KEY, B_TRANSLATE_MARK("<FUNC>")},
+	// TRANSLATORS: the Escape key. Shown bold, in capitals between < >, centred in a key field of
+	// 89 pixels (85 once centred), clear of the caret after it.
 	{B_ESCAPE, B_TRANSLATE_MARK("<ESCAPE>")},
+	// TRANSLATORS: the Left arrow key. Shown bold, in capitals between < >, centred in a key field
+	// of 89 pixels (85 once centred), clear of the caret after it.
 	{B_LEFT_ARROW, B_TRANSLATE_MARK("<LEFT>")},
+	// TRANSLATORS: the Right arrow key. Shown bold, in capitals between < >, centred in a key
+	// field of 89 pixels (85 once centred), clear of the caret after it.
 	{B_RIGHT_ARROW, B_TRANSLATE_MARK("<RIGHT>")},
+	// TRANSLATORS: the Up arrow key. Shown bold, in capitals between < >, centred in a key field
+	// of 89 pixels (85 once centred), clear of the caret after it.
 	{B_UP_ARROW, B_TRANSLATE_MARK("<UP>")},
+	// TRANSLATORS: the Down arrow key. Shown bold, in capitals between < >, centred in a key field
+	// of 89 pixels (85 once centred), clear of the caret after it.
 	{B_DOWN_ARROW, B_TRANSLATE_MARK("<DOWN>")},
+	// TRANSLATORS: the space bar. Shown bold, in capitals between < >, centred in a key field of
+	// 89 pixels (85 once centred), clear of the caret after it.
 	{B_SPACE, B_TRANSLATE_MARK("<SPACE>")},
+	// TRANSLATORS: the Delete key, which deletes forwards. Shown bold, in capitals between < >,
+	// centred in a key field of 89 pixels (85 once centred), clear of the caret after it.
 	{B_DELETE, B_TRANSLATE_MARK("<DELETE>")},
 };
 

@@ -83,9 +83,11 @@ TWindow::TWindow(BRect frame, const char* title, TPreferences* prefs)
 	rect.Set(0, 0, 95, 40);
 	rect.OffsetTo(216, below);
 	rect.OffsetBy(0, 33);
+	// TRANSLATORS: the panel's label over the count of cleared rows, in a frame of 96 pixels.
 	background->AddChild(new TStringView(rect, "lines", B_TRANSLATE("Rows:")));
 
 	rect.OffsetBy(0, 40);
+	// TRANSLATORS: the panel's label over the level, in a frame of 96 pixels.
 	background->AddChild(new TStringView(rect, "level", B_TRANSLATE("Level:")));
 
 	rect.OffsetBy(0, 80);
@@ -120,9 +122,14 @@ TWindow::SetUpMenus(BRect frame)
 	menuBar = new BMenuBar(frame, "menubar", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW,
 		true);
 
+	// TRANSLATORS: the first of the menu bar's two titles, which share its 324 pixels.
 	BMenu* playMenu = new BMenu(B_TRANSLATE("Play"), B_ITEMS_IN_COLUMN);
+	// TRANSLATORS: the second of the menu bar's two titles, which share its 324 pixels.
 	BMenu* optionsMenu = new BMenu(B_TRANSLATE("Options"), B_ITEMS_IN_COLUMN);
+	// TRANSLATORS: a submenu of Options: the levels 1 to 15, the one chosen checked.
 	BMenu* levelMenu = new BMenu(B_TRANSLATE("Start at Level"), B_ITEMS_IN_COLUMN);
+	// TRANSLATORS: a submenu of Options: 0 to 14 rows of random debris at the start of a game,
+	// the number chosen checked.
 	BMenu* debrisMenu = new BMenu(B_TRANSLATE("Rows of Debris"), B_ITEMS_IN_COLUMN);
 	levelMenu->SetRadioMode(true);
 	debrisMenu->SetRadioMode(true);
@@ -147,17 +154,23 @@ TWindow::SetUpMenus(BRect frame)
 			item->SetMarked(true);
 	}
 
+	// TRANSLATORS: Play menu item (Ctrl+N); during a game the same item reads "Abort Game".
 	newGameItem = new BMenuItem(B_TRANSLATE("New Game"), new BMessage(MSG_NEW_GAME), 'N',
 		B_COMMAND_KEY);
 	playMenu->AddItem(newGameItem);
+	// TRANSLATORS: Play menu item (Ctrl+P). "Pause" and "Resume" are one item: it reads "Resume"
+	// while the game is paused, and the same key resumes it.
 	pauseItem = new BMenuItem(B_TRANSLATE("Pause"), new BMessage(MSG_PAUSE), 'P', B_COMMAND_KEY);
 	pauseItem->SetEnabled(false);
 	playMenu->AddItem(pauseItem);
 	playMenu->AddSeparatorItem();
+	// TRANSLATORS: Play menu item; it opens a window. Keep the "..." as given.
 	playMenu->AddItem(new BMenuItem(B_TRANSLATE("About Pelmora..."), new BMessage(MSG_ABOUT)));
+	// TRANSLATORS: Play menu item; it opens the high-score window. Keep the "..." as given.
 	playMenu->AddItem(new BMenuItem(B_TRANSLATE("Show High Scores..."),
 		new BMessage(MSG_HIGH_SCORES)));
 	playMenu->AddSeparatorItem();
+	// TRANSLATORS: Play menu item (Ctrl+Q).
 	quitItem = new BMenuItem(B_TRANSLATE("Quit"), new BMessage(B_QUIT_REQUESTED), 'Q',
 		B_COMMAND_KEY);
 	playMenu->AddItem(quitItem);
@@ -165,13 +178,19 @@ TWindow::SetUpMenus(BRect frame)
 	bool soundsOn = prefs->GetBool(kPrefSoundsOn);
 	bool showNext = prefs->GetBool(kPrefShowNext);
 
+	// TRANSLATORS: Options menu item (Ctrl+C); it opens the key window of this title. Keep the
+	// "..." as given.
 	optionsMenu->AddItem(new BMenuItem(B_TRANSLATE("Configure Keys..."),
 		new BMessage(MSG_CONFIGURE), 'C', B_COMMAND_KEY));
 	optionsMenu->AddSeparatorItem();
+	// TRANSLATORS: Options menu item (Ctrl+H) with a check mark: checked, the panel shows the
+	// piece that comes next. Word it as what the check mark turns on.
 	showNextItem = new BMenuItem(B_TRANSLATE("Show Next Piece"), new BMessage(MSG_SHOW_NEXT), 'H',
 		B_COMMAND_KEY);
 	showNextItem->SetMarked(showNext);
 	optionsMenu->AddItem(showNextItem);
+	// TRANSLATORS: Options menu item with a check mark: checked, the game plays its sounds. Word
+	// it as the state the check mark confirms.
 	soundsItem = new BMenuItem(B_TRANSLATE("Sounds On"), new BMessage(MSG_SOUNDS));
 	soundsItem->SetMarked(soundsOn);
 	optionsMenu->AddItem(soundsItem);
@@ -273,6 +292,8 @@ TWindow::MessageReceived(BMessage* message)
 				break;
 			}
 			pauseItem->SetEnabled(true);
+			// TRANSLATORS: the "New Game" item of the Play menu during a game (Ctrl+A): it ends
+			// the game.
 			newGameItem->SetLabel(B_TRANSLATE("Abort Game"));
 			newGameItem->SetShortcut('A', B_COMMAND_KEY);
 			quitItem->SetEnabled(false);
@@ -282,6 +303,8 @@ TWindow::MessageReceived(BMessage* message)
 		case MSG_PAUSE:
 			if (!gameView->GameInProgress())
 				break;
+			// TRANSLATORS: "Pause" and "Resume" are one item of the Play menu (Ctrl+P): it reads
+			// "Resume" while the game is paused.
 			pauseItem->SetLabel(gameView->PausedQ() ? B_TRANSLATE("Pause") : B_TRANSLATE("Resume"));
 			gameView->TogglePause();
 			break;

@@ -441,6 +441,8 @@ GameView::GameOver()
 	current = nullptr;
 	next = nullptr;
 
+	// TRANSLATORS: drawn over the well in 24-pixel bold capitals, centred in its 190 pixels; the
+	// word's grey shadow falls a pixel to the right, so the word itself has 189.
 	ShowMessage(B_TRANSLATE("GAME OVER"), false);
 	inProgress = false;
 	if (nextView != nullptr)
@@ -463,6 +465,8 @@ GameView::TogglePause()
 	paused = !paused;
 	repeat.Stop();
 	if (paused) {
+		// TRANSLATORS: drawn over the well in 24-pixel bold capitals, centred in its 190 pixels;
+		// the word's grey shadow falls a pixel to the right, so the word itself has 189.
 		ShowMessage(B_TRANSLATE("PAUSED"), false);
 		return;
 	}

@@ -16,11 +16,12 @@ import subprocess
 import sys
 import tempfile
 
-LAYERS = ["app", "game", "views", "store"]
+LAYERS = ["app", "game", "views", "store", "platform"]
 DATA = ["data/com.vorlund.Pelmora.desktop", "data/com.vorlund.Pelmora.metainfo.xml"]
 STRING = r'"(?:[^"\\\n]|\\.)*"'
 CONTEXT_DEFINE = re.compile(r'^#define\s+B_TRANSLATION_CONTEXT\s+(' + STRING + r')', re.M)
 MARKED = re.compile(r'\bB_TRANSLATE(?:_MARK)?\(\s*(' + STRING + r')\s*\)')
+LINE_COMMENT = re.compile(r"//.*")
 HEADER = re.compile(r"\A(?:#.*\n)*?#\n")
 TITLE = ("# The texts of Pelmora, for its translators.\n"
          "# Made by tools/update_pot.py (the build target pelmora_pot) from the sources; not edited.\n"
@@ -37,7 +38,8 @@ def sources(root):
 
 
 def rewrite(text, path):
-    if "B_TRANSLATE" not in text:
+    # Marks in comments (the macros' own documentation) are no text to translate.
+    if MARKED.search(LINE_COMMENT.sub("", text)) is None:
         return None
     found = CONTEXT_DEFINE.search(text)
     if found is None:

@@ -20,6 +20,7 @@ struct DrawnText {
 	const void* surface;	// what it was drawn into: a window's frame or a bitmap
 	BPoint origin;	// the view's left-top corner in that surface
 	BRect surfaceBounds;	// the surface's own bounds, in units
+	BPoint where;	// the pen's start on the baseline, in the view's coordinates
 };
 
 // Called on the drawing thread, for each DrawString that reaches a surface (null: none).

@@ -9,8 +9,13 @@
 
 #include "ControlColors.h"
 
+#include <Catalog.h>
+
 #include <cctype>
 #include <cmath>
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "MenuTracker"
 
 namespace BPrivate {
 
@@ -79,7 +84,9 @@ shortcut_label(char shortcut, uint32 modifiers)
 {
 	if (shortcut == 0)
 		return std::string();
-	std::string text = "Ctrl+";
+	// TRANSLATORS: the Control key, as the keyboard and the desktop's own menus name it: the
+	// menus show "Ctrl+N". Translate it only where the desktops use another name (German: Strg).
+	std::string text = std::string(B_TRANSLATE("Ctrl")) + "+";
 	if ((modifiers & B_SHIFT_KEY) != 0)
 		text += "Shift+";
 	switch ((uint8)shortcut) {

@@ -1069,7 +1069,7 @@ BView::DrawString(const char* string, int32 length, BPoint where)
 		probe({this, std::string(string, length),
 			BPrivate::FontEngine::Default().InkBounds(fState->font, string, length, where),
 			Bounds(), context.surface.pixels, BPoint(context.originX, context.originY),
-			BRect(0, 0, context.surface.UnitWidth() - 1, context.surface.UnitHeight() - 1)});
+			BRect(0, 0, context.surface.UnitWidth() - 1, context.surface.UnitHeight() - 1), where});
 	}
 	BPoint origin = where + BPoint(context.originX, context.originY);
 	float advance = BPrivate::FontEngine::Default().DrawString(context.surface, context.clip,
