@@ -6,9 +6,13 @@
 #include <Catalog.h>
 #include <InterfaceDefs.h>
 #include <ScopedLanguage.h>
+#include <TextProbe.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,6 +25,7 @@ struct LanguageCase {
 	const char* play;	// the menu bar's titles expected
 	const char* options;
 	const char* pause;
+	const char* newGameShortcut;	// as the open Play menu shows it
 };
 
 void
@@ -30,15 +35,16 @@ PrintTo(const LanguageCase& c, std::ostream* out)
 }
 
 const LanguageCase kLanguageCases[] = {
-	{"German", "de", "de_DE.UTF-8", false, "Spiel", "Einstellungen", "Pause"},
-	{"Russian", "ru", "ru_RU.UTF-8", false, "Игра", "Параметры", "Пауза"},
-	{"BrazilianPortuguese", "pt_BR", "pt_BR.UTF-8", false, "Jogo", "Opções", "Pausar"},
-	{"FirstKnownOfAList", "eo:pl:de", "de_DE.UTF-8", false, "Gra", "Opcje", "Wstrzymaj"},
-	{"LocaleAlone", "", "fr_FR.UTF-8", false, "Partie", "Options", "Pause"},
-	{"UnknownLanguage", "eo", "en_US.UTF-8", false, "Play", "Options", "Pause"},
-	{"AmericanEnglish", "", "en_US.UTF-8", false, "Play", "Options", "Pause"},
-	{"CLocaleIgnoresLanguage", "de", "C", false, "Play", "Options", "Pause"},
-	{"MissingCatalogue", "de", "de_DE.UTF-8", true, "Play", "Options", "Pause"},
+	// German desktops name the Control key Strg; the others keep Ctrl.
+	{"German", "de", "de_DE.UTF-8", false, "Spiel", "Einstellungen", "Pause", "Strg+N"},
+	{"Russian", "ru", "ru_RU.UTF-8", false, "Игра", "Параметры", "Пауза", "Ctrl+N"},
+	{"BrazilianPortuguese", "pt_BR", "pt_BR.UTF-8", false, "Jogo", "Opções", "Pausar", "Ctrl+N"},
+	{"FirstKnownOfAList", "eo:pl:de", "de_DE.UTF-8", false, "Gra", "Opcje", "Wstrzymaj", "Ctrl+N"},
+	{"LocaleAlone", "", "fr_FR.UTF-8", false, "Partie", "Options", "Pause", "Ctrl+N"},
+	{"UnknownLanguage", "eo", "en_US.UTF-8", false, "Play", "Options", "Pause", "Ctrl+N"},
+	{"AmericanEnglish", "", "en_US.UTF-8", false, "Play", "Options", "Pause", "Ctrl+N"},
+	{"CLocaleIgnoresLanguage", "de", "C", false, "Play", "Options", "Pause", "Ctrl+N"},
+	{"MissingCatalogue", "de", "de_DE.UTF-8", true, "Play", "Options", "Pause", "Ctrl+N"},
 };
 
 
@@ -96,6 +102,45 @@ TEST_P(TranslationTest, MenusComeFromTheChosenCatalogue)
 		EXPECT_EQ('N', play->ItemAt(0)->Shortcut(&modifiers));
 		EXPECT_EQ('Q', play->ItemAt(play->CountItems() - 1)->Shortcut(&modifiers));
 	});
+}
+
+namespace {
+
+std::mutex sDrawnLock;
+std::vector<std::string> sDrawn;
+
+void
+NoteDrawn(const BPrivate::DrawnText& text)
+{
+	std::lock_guard<std::mutex> locker(sDrawnLock);
+	sDrawn.push_back(text.text);
+}
+
+}	// namespace
+
+// The open menu shows the shortcut with the Control key's name from the platform's own context.
+TEST_P(TranslationTest, ShortcutsNameTheControlKeyAsTheDesktopDoes)
+{
+	const LanguageCase& c = GetParam();
+	BPoint where = WithMain([&]() {
+		BRect frame = Main()->MenuBar()->ItemAt(0)->Frame();
+		return BPoint((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+	});
+	ASSERT_TRUE(Idle());
+	BPrivate::set_text_probe(NoteDrawn);
+	Display()->Click(Main(), where);
+	ASSERT_TRUE(Idle());
+	BPrivate::set_text_probe(nullptr);
+	std::vector<std::string> drawn;
+	{
+		std::lock_guard<std::mutex> locker(sDrawnLock);
+		drawn.swap(sDrawn);
+	}
+	EXPECT_NE(drawn.end(), std::find(drawn.begin(), drawn.end(), c.newGameShortcut))
+		<< "the Play menu does not show " << c.newGameShortcut;
+	const char escape[] = {B_ESCAPE, 0};
+	Display()->TypeKey(Main(), escape);
+	ASSERT_TRUE(Idle());
 }
 
 // Without a catalogue for it the game shows exactly what it showed before it had any.
