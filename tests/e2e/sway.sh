@@ -53,10 +53,11 @@ sway_init() {
 	mkdir -p "$W/run" "$W/home" "$W/config" "$W/game" || e2e_fail "cannot make the test's folders"
 	cp -r "$E2E_BUILD/app/pelmora" "$E2E_BUILD/app/sounds" "$W/game/" \
 		|| e2e_fail "cannot copy the game"
-	# 1024 x 768 logical units at the scale SWAY_SCALE (1), with XWayland when SWAY_XWAYLAND=force.
-	local scale=${SWAY_SCALE:-1}
+	# SWAY_SIZE logical units (1024x768) at the scale SWAY_SCALE (1), with XWayland when
+	# SWAY_XWAYLAND=force.
+	local scale=${SWAY_SCALE:-1} size=${SWAY_SIZE:-1024x768}
 	cat >"$W/sway.config" <<-EOF
-	output * resolution $((1024 * scale))x$((768 * scale)) scale $scale
+	output * resolution $((${size%x*} * scale))x$((${size#*x} * scale)) scale $scale
 	xwayland ${SWAY_XWAYLAND:-disable}
 	EOF
 	SWAY_SETTINGS="$W/config/Pelmora_data"

@@ -61,14 +61,16 @@ run_case() {
 }
 
 xft_dpi=""
-SWAY_SCALE=2 SWAY_XWAYLAND=force sway_init
+# 1280 x 1024 logical: room for 960 rows of X11 pixels, so that XWayland at Xft.dpi 192 is not
+# lowered to scale 1 by the fit and is doubled twice.
+SWAY_SIZE=1280x1024 SWAY_SCALE=2 SWAY_XWAYLAND=force sway_init
 run_case "scale 2, plain start" 2 xdg_shell pelmora-2x.png 40 match
 run_case "scale 2, natively at PELMORA_SCALE=1" 2 xdg_shell pelmora-2x.png 40 differ \
 	PELMORA_SCALE=1
 run_case "scale 2, through XWayland" 2 xwayland pelmora-2x.png 40 differ SDL_VIDEODRIVER=x11
 xft_dpi=192
 run_case "scale 2, Xft.dpi 192, plain start" 2 xdg_shell pelmora-2x.png 40 match
-run_case "scale 2, Xft.dpi 192, through XWayland" 2 xwayland pelmora-2x.png 40 differ \
+run_case "scale 2, Xft.dpi 192, through XWayland: doubled twice" 2 xwayland pelmora-2x.png 40 differ \
 	SDL_VIDEODRIVER=x11
 
 xft_dpi=""
