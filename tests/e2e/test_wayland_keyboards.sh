@@ -15,7 +15,9 @@ bare="$E2E_BUILD/tests/e2e/programs/e2e_sdl_bare_window"
 cp "$bare" "$W/game/" && chmod a+rx "$W/game/e2e_sdl_bare_window" || e2e_fail "cannot copy it"
 runs=${KEYBOARD_RUNS:-10}
 keys=20
-busy=$(( $(nproc) > 4 ? 4 : $(nproc) ))
+# Half the cores as load, 1 to 4.
+busy=$(( $(nproc) / 2 ))
+busy=$(( busy < 1 ? 1 : busy > 4 ? 4 : busy ))
 
 echo "case: the game, plain start ($runs runs, $keys keyboards each, $busy busy loops)"
 KEYBOARDS_PLAIN=1 keyboards_runs "$runs" "$keys" "$busy" "$W/game/pelmora"
