@@ -11,7 +11,7 @@ packages=(
 	metacity i3-wm
 	dpkg-dev lintian strace desktop-file-utils
 	gettext locales libc-l10n
-	sway wtype grim
+	sway wtype grim xwayland
 )
 
 # The locales the translation tests run in: gettext ignores LANGUAGE under the C locale.
