@@ -2,8 +2,9 @@
 # and e2e_init. Keys by wtype, pictures by grim.
 #
 #   sway_init                  exits 77 (skipped) in the passes with an X window manager, without
-#                              sway, wtype or grim (Xwayland with SWAY_XWAYLAND=force), or as root without an unprivileged user to run
-#                              them as (sway refuses root); makes the user's folders in $W and
+#                              sway, wtype or grim (and Xwayland with SWAY_XWAYLAND=force), or
+#                              as root without an unprivileged user to run them as (sway
+#                              refuses root); makes the user's folders in $W and
 #                              copies the game there; the settings file is $SWAY_SETTINGS
 #   sway_empty_table           a score table of nobody in the settings file
 #   sway_start                 a headless sway with a keyboard held on its seat; its pid in
