@@ -4,14 +4,14 @@ set -euo pipefail
 
 packages=(
 	build-essential cmake pkg-config clang libclang-rt-dev
-	libsdl2-dev libx11-dev libxkbcommon-dev xkb-data libfreetype-dev libfontconfig1-dev libsndfile1-dev libpng-dev
+	libsdl2-dev libwayland-dev libdecor-0-plugin-1-cairo libx11-dev libxkbcommon-dev xkb-data libfreetype-dev libfontconfig1-dev libsndfile1-dev libpng-dev
 	fonts-dejavu-core
 	libgtest-dev libgmock-dev libbenchmark-dev
 	xvfb xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick python3 python3-pyflakes openbox
 	metacity i3-wm
 	dpkg-dev lintian strace desktop-file-utils
 	gettext locales libc-l10n
-	sway wtype grim
+	sway wtype grim xwayland
 )
 
 # The locales the translation tests run in: gettext ignores LANGUAGE under the C locale.
