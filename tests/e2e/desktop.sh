@@ -9,6 +9,7 @@
 #                              makes the user's folders in $W and copies the game there; the
 #                              project's pictures are in $PICTURES
 #   run_user <command...>      runs a command as the user, in the session
+#   run_x <command...>         the same on the session's XWayland
 #   desktop_session_bus        a private session bus (dbus-run-session) for the user's session;
 #                              its address in $BUS
 #   game_start <name> <wayland|x11|plain> [VAR=value...]   a game of its own settings folder,
@@ -120,9 +121,12 @@ game_native() {	# game_native <name>: whether the game talks Wayland (its trace 
 	grep -q -m 1 -- '-> wl_display@1\.get_registry' "$W/games/$1/stderr" 2>/dev/null
 }
 
+run_x() {	# run_x <command...>: an X program of the user's on XWayland
+	run_user DISPLAY="$X_DISPLAY" XAUTHORITY="$X_AUTHORITY" "$@"
+}
+
 game_x_window() {	# game_x_window <title>: the XWayland window's id, or nothing
-	DISPLAY="$X_DISPLAY" XAUTHORITY="$X_AUTHORITY" xdotool search --onlyvisible --name "^$1\$" \
-		2>/dev/null | head -n 1
+	run_x xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
 }
 
 game_wait_window() {	# game_wait_window <name> <title>
@@ -132,8 +136,8 @@ game_wait_window() {	# game_wait_window <name> <title>
 			"$PYTHON" "$E2E_LIB_DIR/desktop.py" focus "$W/games/$name/stderr" "$title" && return 0
 		else
 			window=$(game_x_window "$title")
-			[ -n "$window" ] && [ "$(DISPLAY="$X_DISPLAY" XAUTHORITY="$X_AUTHORITY" \
-				xdotool getwindowfocus 2>/dev/null)" = "$window" ] && return 0
+			[ -n "$window" ] && [ "$(run_x xdotool getwindowfocus 2>/dev/null)" = "$window" ] \
+				&& return 0
 		fi
 		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "no window \"$title\" with the keyboard"
 		sleep 0.1

@@ -62,7 +62,7 @@ mutter_start() {	# mutter_start <scale> [xsettings]
 	X_AUTHORITY=$(find "$W/run" -maxdepth 1 -name '.mutter-Xwaylandauth.*' | head -n 1)
 	[ -n "$X_AUTHORITY" ] || e2e_fail "mutter gives no X authority file"
 	# XWayland starts at mutter's start; X programs can connect once it answers.
-	until DISPLAY="$X_DISPLAY" XAUTHORITY="$X_AUTHORITY" xprop -root >/dev/null 2>&1; do
+	until run_x xprop -root >/dev/null 2>&1; do
 		[ "$SECONDS" -lt "$deadline" ] || { cat "$W/mutter.log" >&2; e2e_fail "no XWayland"; }
 		sleep 0.1
 	done
@@ -71,7 +71,7 @@ mutter_start() {	# mutter_start <scale> [xsettings]
 			XAUTHORITY="$X_AUTHORITY" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" GSETTINGS_BACKEND=memory \
 			"$GSD_XSETTINGS" >"$W/gsd-xsettings.log" 2>&1 &
 		e2e_track $!
-		until DISPLAY="$X_DISPLAY" XAUTHORITY="$X_AUTHORITY" xprop -root RESOURCE_MANAGER 2>/dev/null \
+		until run_x xprop -root RESOURCE_MANAGER 2>/dev/null \
 			| grep -Eq "Xft\.dpi:(\\\\t|[[:space:]])+$((96 * scale))([^0-9]|\$)"; do
 			[ "$SECONDS" -lt "$deadline" ] \
 				|| { cat "$W/gsd-xsettings.log" >&2; e2e_fail "gsd-xsettings publishes no Xft.dpi"; }
