@@ -77,6 +77,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from the binary; the fonts are found through fontconfig at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+# Natively on Wayland SDL draws the title bar through libdecor, whose plugins libdecor-0-0 only
+# recommends: without one GNOME shows the windows without decorations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-plugin-1-cairo | libdecor-0-plugin-1-gtk")
 
 # `package_source` packs the sources alone, without the build trees and the repository.
 set(CPACK_SOURCE_GENERATOR TGZ)

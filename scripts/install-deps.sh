@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
 	build-essential cmake pkg-config clang libclang-rt-dev
-	libsdl2-dev libx11-dev libxkbcommon-dev xkb-data libfreetype-dev libfontconfig1-dev libsndfile1-dev libpng-dev
+	libsdl2-dev libwayland-dev libdecor-0-plugin-1-cairo libx11-dev libxkbcommon-dev xkb-data libfreetype-dev libfontconfig1-dev libsndfile1-dev libpng-dev
 	fonts-dejavu-core
 	libgtest-dev libgmock-dev libbenchmark-dev
 	xvfb xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick python3 python3-pyflakes openbox

@@ -5,7 +5,13 @@
 #                                   as sway lays it out, then the size the program drew it at
 #   sway.py colours <ppm> <x> <y> <w> <h>   the piece colours (0-6) in that rectangle of a grim
 #                                   screenshot (grim -t ppm), as one string
-import json, sys
+#   sway.py shell <title> < tree    how that window reached sway: xdg_shell (native) or xwayland
+#   sway.py compare <ppm> <x> <y> <w> <h> <scale> <picture.png> <rows>   the window at x, y
+#                                   (w x h, logical units) in a grim picture taken at that scale,
+#                                   against the picture: its size in the output's pixels, then
+#                                   the top rows pixel for pixel; prints what differs and fails,
+#                                   or prints "match"
+import json, subprocess, sys
 
 PIECES = {(139, 43, 109): "0", (179, 91, 204): "1", (57, 133, 107): "2", (192, 93, 70): "3",
 	(166, 192, 72): "4", (151, 62, 162): "5", (61, 89, 133): "6"}
@@ -67,7 +73,48 @@ def colours(path, x, y, w, h):
 	return 0
 
 
+def shell(title):
+	found = find(json.load(sys.stdin), title)
+	if not found:
+		return 1
+	print(found[0].get("shell", "?"))
+	return 0
+
+
+def read_png(path):
+	size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True,
+		check=True).stdout.split()
+	data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+		check=True).stdout
+	return int(size[0]), int(size[1]), data
+
+
+def compare(path, x, y, w, h, scale, picture, rows):
+	width, height, pixels = read_ppm(path)
+	pw, ph, expected = read_png(picture)
+	x, y, w, h = x * scale, y * scale, w * scale, h * scale
+	problems = []
+	if (w, h) != (pw, ph):
+		problems.append("the window is %dx%d pixels, the picture %dx%d" % (w, h, pw, ph))
+	differ = 0
+	for row in range(min(rows, ph)):
+		for column in range(pw):
+			sx, sy = x + column, y + row
+			at = (row * pw + column) * 3
+			if not (0 <= sx < width and 0 <= sy < height) or column >= w \
+					or pixels[(sy * width + sx) * 3:(sy * width + sx) * 3 + 3] != expected[at:at + 3]:
+				differ += 1
+	if differ:
+		problems.append("%d pixels of the top %d rows differ" % (differ, rows))
+	print("; ".join(problems) if problems else "match")
+	return 1 if problems else 0
+
+
 def main(argv):
+	if len(argv) == 3 and argv[1] == "shell":
+		return shell(argv[2])
+	if len(argv) == 10 and argv[1] == "compare":
+		return compare(argv[2], *map(int, argv[3:8]), argv[8], int(argv[9]))
 	if len(argv) == 3 and argv[1] == "window":
 		return window(argv[2])
 	if len(argv) == 7 and argv[1] == "colours":

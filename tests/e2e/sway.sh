@@ -15,6 +15,9 @@
 #   sway_to_names              a game, one piece dropped, ended by Ctrl+A into the table: waits
 #                              for the name window, its state in $placement
 #   sway_window <title>        see sway.py
+#   sway_x11_display           XWayland's display (SWAY_XWAYLAND=force before sway_init) in
+#                              $SWAY_DISPLAY
+#   sway_shot <file.ppm>       a picture of the whole output in its own pixels
 #   wait_window <title>        waits until the window is drawn and holds the focus; its state in
 #                              $placement
 #   check_floats <title>       fails unless that window ($placement) floats at its own size
@@ -50,9 +53,12 @@ sway_init() {
 	mkdir -p "$W/run" "$W/home" "$W/config" "$W/game" || e2e_fail "cannot make the test's folders"
 	cp -r "$E2E_BUILD/app/pelmora" "$E2E_BUILD/app/sounds" "$W/game/" \
 		|| e2e_fail "cannot copy the game"
-	cat >"$W/sway.config" <<-'EOF'
-	output * resolution 1024x768
-	xwayland disable
+	# SWAY_SIZE logical units (1024x768) at the scale SWAY_SCALE (1), with XWayland when
+	# SWAY_XWAYLAND=force.
+	local scale=${SWAY_SCALE:-1} size=${SWAY_SIZE:-1024x768}
+	cat >"$W/sway.config" <<-EOF
+	output * resolution $((${size%x*} * scale))x$((${size#*x} * scale)) scale $scale
+	xwayland ${SWAY_XWAYLAND:-disable}
 	EOF
 	SWAY_SETTINGS="$W/config/Pelmora_data"
 	chmod 0700 "$W/run"
@@ -172,4 +178,21 @@ type_keys() {	# type_keys <wtype arguments...>
 screen_colours() {	# screen_colours <x> <y> <width> <height>
 	run_user grim -t ppm - >"$W/shot.ppm" 2>/dev/null || e2e_fail "grim cannot take a picture"
 	python3 "$E2E_LIB_DIR/sway.py" colours "$W/shot.ppm" "$@"
+}
+
+sway_x11_display() {
+	local file="$W/run/display" deadline=$((SECONDS + E2E_TIMEOUT))
+	rm -f "$file"
+	SWAY_DISPLAY=""
+	until [ -n "$SWAY_DISPLAY" ] && [ -S "/tmp/.X11-unix/X${SWAY_DISPLAY#:}" ]; do
+		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "sway has no XWayland"
+		# What sway gives the programs it starts.
+		run_user swaymsg exec "echo \$DISPLAY >$file" >/dev/null 2>&1
+		sleep 0.2
+		SWAY_DISPLAY=$(cat "$file" 2>/dev/null)
+	done
+}
+
+sway_shot() {	# sway_shot <file.ppm>
+	run_user grim -t ppm - >"$1" 2>/dev/null || e2e_fail "grim cannot take a picture"
 }

@@ -68,6 +68,8 @@ for needed in fonts-dejavu-core libsdl2-2.0-0 libfreetype6 libfontconfig1 libsnd
 	[[ ", $depends," == *", $needed"[\ ,]* ]] \
 		|| e2e_fail "the package does not depend on $needed: $depends"
 done
+[ "$(field Recommends)" = "libdecor-0-plugin-1-cairo | libdecor-0-plugin-1-gtk" ] \
+	|| e2e_fail "the package recommends \"$(field Recommends)\", not libdecor's plugins"
 [[ "$(field Maintainer)" == *Pelmora* ]] || e2e_fail "the maintainer is $(field Maintainer)"
 [ "$(field Description | wc -l)" -ge 3 ] || e2e_fail "the package has no real description"
 

@@ -105,6 +105,13 @@ public:
 	// desktop's panels), and the X resource database the desktop published ("" when none).
 	virtual BRect UsableFrame() const { return ScreenFrame(); }
 	virtual std::string ResourceDatabase() const { return ""; }
+	// After Open: the whole scale a compositor that takes buffers of several pixels a unit asks
+	// of our windows (Wayland's output scale, a fractional one rounded up), 0 where windows are
+	// drawn in the screen's own pixels (X11). Then the scale the game draws at: where the two
+	// agree, each window is shown pixel for pixel, and frames, input and the screen are in
+	// the window's pixels; otherwise the compositor enlarges what is drawn at its own scale.
+	virtual int32 OutputScale() const { return 0; }
+	virtual void UseScale(int32 /*scale*/) {}
 
 	// Native windows, on the application thread. `frame` is the content area in screen
 	// pixels (the server has applied the scale, as to frames and to the input's coordinates). A

@@ -2,6 +2,7 @@
 
 #include "DisplayLoss.h"
 #include "SdlKeys.h"
+#include "VideoDriverChoice.h"
 #include "WaylandWindows.h"
 
 #include <SDL_syswm.h>
@@ -154,7 +155,8 @@ SdlDisplay::SdlDisplay()
 	fButtons(0),
 	fClosedInBatch(false),
 	fReportedWaitError(false),
-	fScreenFrame(0, 0, 1023, 767)
+	fScreenFrame(0, 0, 1023, 767),
+	fWindowScale(1)
 {
 }
 
@@ -180,7 +182,12 @@ SdlDisplay::Open(const DesktopIdentity& identity)
 	const char* wayland = std::getenv("WAYLAND_DISPLAY");
 	if (has_session_variable("WAYLAND_DISPLAY")
 		&& (wayland[0] == '/' || has_session_variable("XDG_RUNTIME_DIR"))) {
-		drivers += drivers.empty() ? "wayland" : ",wayland";
+		if (drivers.empty())
+			drivers = "wayland";
+		else if (!has_session_variable("SDL_VIDEODRIVER") && native_wayland_first())
+			drivers = "wayland,x11";
+		else
+			drivers += ",wayland";
 	}
 	if (drivers.empty()) {
 		report_no_display();
@@ -199,7 +206,8 @@ SdlDisplay::Open(const DesktopIdentity& identity)
 	SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 	// The application turns the session's signals into a quit of its own (SIGHUP too).
 	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-	// X11 first (XWayland too), then Wayland. SDL_VIDEODRIVER in the environment still wins.
+	// X11 first (XWayland too), then Wayland, unless only Wayland is crisp (VideoDriverChoice).
+	// SDL_VIDEODRIVER in the environment still wins.
 	SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
 
 	bool initialised;
@@ -277,6 +285,7 @@ SdlDisplay::Close()
 		fWakeReady = false;
 	}
 	fWindows.clear();
+	fWindowScale = 1;
 	if (fSleepWindow != nullptr)
 		SDL_DestroyWindow(fSleepWindow);
 	fSleepWindow = nullptr;
@@ -303,7 +312,37 @@ SdlDisplay::UsableFrame() const
 	SDL_Rect bounds;
 	if (!fOpen || SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
 		return ScreenFrame();
-	return BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+	const int32 n = fWindowScale;
+	return BRect(bounds.x * n, bounds.y * n, (bounds.x + bounds.w) * n - 1,
+		(bounds.y + bounds.h) * n - 1);
+}
+
+
+// SDL 2.26 on Wayland gives the desktop in logical units and the output's own mode as its first
+// (largest) mode: their ratio is the output's scale, 1.5 as well as 2.
+int32
+SdlDisplay::OutputScale() const
+{
+	if (!fOpen || !wayland_video_q())
+		return 0;
+	SDL_Rect bounds;
+	SDL_DisplayMode native;
+	if (SDL_GetDisplayBounds(0, &bounds) != 0 || bounds.w <= 0
+		|| SDL_GetDisplayMode(0, 0, &native) != 0 || native.w <= 0) {
+		return 1;
+	}
+	// A fractional scale is drawn at the next whole one; a rounding of the logical size is none.
+	const int32 scale = (native.w + bounds.w - 2) / bounds.w;
+	return std::clamp<int32>(scale, 1, 8);
+}
+
+
+void
+SdlDisplay::UseScale(int32 scale)
+{
+	const int32 output = OutputScale();
+	fWindowScale = output > 1 && scale == output ? scale : 1;
+	_UpdateScreenFrame();
 }
 
 
@@ -332,8 +371,10 @@ SdlDisplay::_UpdateScreenFrame()
 	SDL_Rect bounds;
 	if (SDL_GetDisplayBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
 		return;
+	const int32 n = fWindowScale;
 	std::lock_guard<std::mutex> lock(fScreenLock);
-	fScreenFrame.Set(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+	fScreenFrame.Set(bounds.x * n, bounds.y * n, (bounds.x + bounds.w) * n - 1,
+		(bounds.y + bounds.h) * n - 1);
 }
 
 
@@ -374,6 +415,9 @@ SdlDisplay::CreateWindow(int32 id, const char* title, BRect frame, window_look l
 		|| ((flags & B_NOT_H_RESIZABLE) != 0 && (flags & B_NOT_V_RESIZABLE) != 0);
 	if (!fixedSize)
 		sdlFlags |= SDL_WINDOW_RESIZABLE;
+	if (fWindowScale > 1)
+		sdlFlags |= SDL_WINDOW_ALLOW_HIGHDPI;
+	const int32 n = fWindowScale;
 
 	SDL_Window* native;
 	{
@@ -382,8 +426,8 @@ SdlDisplay::CreateWindow(int32 id, const char* title, BRect frame, window_look l
 			SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
 			sdlFlags |= SDL_WINDOW_SKIP_TASKBAR;
 		}
-		native = SDL_CreateWindow(title != nullptr ? title : "", (int)frame.left,
-			(int)frame.top, pixel_width(frame), pixel_height(frame), sdlFlags);
+		native = SDL_CreateWindow(title != nullptr ? title : "", (int)frame.left / n,
+			(int)frame.top / n, pixel_width(frame) / n, pixel_height(frame) / n, sdlFlags);
 		if (parent != nullptr)
 			SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, nullptr);
 	}
@@ -438,16 +482,19 @@ SdlDisplay::SetWindowFrame(int32 id, BRect frame)
 	if (window == nullptr)
 		return;
 	window->frame = frame;
-	SDL_SetWindowPosition(window->native, (int)frame.left, (int)frame.top);
+	const int32 n = fWindowScale;
+	SDL_SetWindowPosition(window->native, (int)frame.left / n, (int)frame.top / n);
 	int width = 0;
 	int height = 0;
 	SDL_GetWindowSize(window->native, &width, &height);
-	if (width == pixel_width(frame) && height == pixel_height(frame))
+	const int32 newWidth = pixel_width(frame) / n;
+	const int32 newHeight = pixel_height(frame) / n;
+	if (width == newWidth && height == newHeight)
 		return;
 	if (window->fixedSize && wayland_video_q())
-		wayland_resize_fixed(window->native, pixel_width(frame), pixel_height(frame));
+		wayland_resize_fixed(window->native, newWidth, newHeight);
 	else
-		SDL_SetWindowSize(window->native, pixel_width(frame), pixel_height(frame));
+		SDL_SetWindowSize(window->native, newWidth, newHeight);
 }
 
 
@@ -587,7 +634,24 @@ SdlDisplay::_PresentWithRenderer(Window* window, const uint32* pixels, int32 wid
 	SDL_UpdateTexture(window->texture, nullptr, pixels, width * 4);
 	SDL_SetRenderDrawColor(window->renderer, 0, 0, 0, 255);
 	SDL_RenderClear(window->renderer);
-	const SDL_Rect target = {0, 0, width, height};
+	// The renderer's pixels are the compositor's buffer: at the scale we draw at they are ours
+	// one to one; at another (a fractional scale, an output of another scale) the frame keeps
+	// its size on the desktop and is reduced or enlarged smoothly.
+	int windowWidth = 0;
+	int windowHeight = 0;
+	int outputWidth = 0;
+	int outputHeight = 0;
+	SDL_GetWindowSize(window->native, &windowWidth, &windowHeight);
+	SDL_Rect target = {0, 0, width, height};
+	if (SDL_GetRendererOutputSize(window->renderer, &outputWidth, &outputHeight) == 0
+		&& windowWidth > 0 && windowHeight > 0
+		&& (outputWidth != windowWidth * fWindowScale
+			|| outputHeight != windowHeight * fWindowScale)) {
+		target.w = (int)((int64)width * outputWidth / ((int64)windowWidth * fWindowScale));
+		target.h = (int)((int64)height * outputHeight / ((int64)windowHeight * fWindowScale));
+	}
+	SDL_SetTextureScaleMode(window->texture, target.w == width && target.h == height
+		? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 	SDL_RenderCopy(window->renderer, window->texture, nullptr, &target);
 	SDL_RenderPresent(window->renderer);
 	return true;
@@ -690,7 +754,7 @@ SdlDisplay::_Dispatch(const SDL_Event& event, EventSink* sink)
 				fButtons &= ~button;
 			RawEvent raw = make_event(down ? RawEvent::MOUSE_DOWN : RawEvent::MOUSE_UP,
 				window->id);
-			raw.where = BPoint(event.button.x, event.button.y);
+			raw.where = BPoint(event.button.x * fWindowScale, event.button.y * fWindowScale);
 			raw.buttons = fButtons;
 			raw.clicks = std::max<int32>(1, event.button.clicks);
 			raw.modifiers = translate_sdl_modifiers((uint16)SDL_GetModState());
@@ -705,7 +769,7 @@ SdlDisplay::_Dispatch(const SDL_Event& event, EventSink* sink)
 				break;
 			fButtons = translate_sdl_button_state(event.motion.state);
 			RawEvent raw = make_event(RawEvent::MOUSE_MOVED, window->id);
-			raw.where = BPoint(event.motion.x, event.motion.y);
+			raw.where = BPoint(event.motion.x * fWindowScale, event.motion.y * fWindowScale);
 			raw.buttons = fButtons;
 			raw.modifiers = translate_sdl_modifiers((uint16)SDL_GetModState());
 			sink->HandleEvent(raw);
@@ -753,7 +817,7 @@ SdlDisplay::_DispatchWindowEvent(const SDL_WindowEvent& event, EventSink* sink)
 
 		case SDL_WINDOWEVENT_MOVED:
 		{
-			window->frame.OffsetTo(event.data1, event.data2);
+			window->frame.OffsetTo(event.data1 * fWindowScale, event.data2 * fWindowScale);
 			RawEvent raw = make_event(RawEvent::MOVED, window->id);
 			raw.frame = window->frame;
 			sink->HandleEvent(raw);

@@ -33,6 +33,8 @@ public:
 	BRect ScreenFrame() const override;
 	BRect UsableFrame() const override;
 	std::string ResourceDatabase() const override;
+	int32 OutputScale() const override;
+	void UseScale(int32 scale) override;
 
 	void CreateWindow(int32 id, const char* title, BRect frame, window_look look,
 		uint32 flags, int32 transientFor) override;
@@ -84,6 +86,9 @@ private:
 
 	mutable std::mutex fScreenLock;
 	BRect fScreenFrame;
+	// Our pixels to a unit of SDL's window sizes and input: the compositor's buffer scale when
+	// windows are drawn at it (Wayland, SDL_WINDOW_ALLOW_HIGHDPI), else 1.
+	int32 fWindowScale;
 };
 
 }	// namespace BPrivate

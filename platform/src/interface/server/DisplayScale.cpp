@@ -52,6 +52,8 @@ requested_scale(const ScaleSources& sources)
 	long value = 0;
 	if (parse_integer(sources.pelmoraScale, &value) && value >= 1 && value <= kMaxDisplayScale)
 		return (int32)value;
+	if (sources.outputScale > 0)
+		return std::min(sources.outputScale, kMaxDisplayScale);
 	if (parse_integer(sources.gdkScale, &value) && value >= 1)
 		return (int32)std::min<long>(value, kMaxDisplayScale);
 	double dpi = 0;
@@ -70,10 +72,27 @@ choose_display_scale(const ScaleSources& sources, int32 usableHeight)
 {
 	int32 scale = requested_scale(sources);
 	if (usableHeight > 0) {
-		while (scale > 1 && (int64)scale * kFitHeight > usableHeight)
+		const auto shownHeight = [&](int32 n) {
+			return (int64)kFitHeight * (n == sources.outputScale ? 1 : n);
+		};
+		while (scale > 1 && shownHeight(scale) > usableHeight)
 			scale--;
 	}
 	return scale;
+}
+
+
+bool
+x11_shown_crisp(const ScaleSources& x11, int32 screenHeight, int32 outputScale,
+	int32 outputHeight)
+{
+	if (outputScale <= 1)
+		return true;
+	ScaleSources said = x11;
+	said.pelmoraScale = nullptr;
+	said.outputScale = 0;
+	return outputHeight > 0 && screenHeight >= outputHeight
+		&& requested_scale(said) == std::min(outputScale, kMaxDisplayScale);
 }
 
 

@@ -285,9 +285,10 @@ DisplayServer::Open()
 	if (scale < 1 || scale > kMaxDisplayScale) {
 		const std::string dpi = find_x_resource(backend->ResourceDatabase().c_str(), "Xft.dpi");
 		ScaleSources sources = {std::getenv("PELMORA_SCALE"), std::getenv("GDK_SCALE"),
-			dpi.empty() ? nullptr : dpi.c_str()};
+			dpi.empty() ? nullptr : dpi.c_str(), backend->OutputScale()};
 		scale = choose_display_scale(sources, backend->UsableFrame().IntegerHeight() + 1);
 	}
+	backend->UseScale(scale);
 	fScale = scale;
 	{
 		std::lock_guard<std::mutex> lock(fBackendLock);

@@ -1,0 +1,71 @@
+# Keyboards that come and go under headless sway: each key by a wtype of its own, as an on-screen
+# keyboard, a remote desktop or a keyboard plugged in again adds a keyboard to the seat and takes
+# it away. Sourced after lib.sh, e2e_init and sway.sh's sway_init.
+#
+#   keyboards_runs <runs> <keys> <busy> <program...>   starts a fresh sway for each run, the
+#                              program in it (with XWayland's DISPLAY when KEYBOARDS_PLAIN is
+#                              set, natively otherwise), sends it <keys> keys one wtype each,
+#                              <busy> busy loops running meanwhile as the load, then SIGTERM;
+#                              counts in $KEYBOARD_CRASHES the runs ended by a signal other than
+#                              that SIGTERM
+
+keyboards_runs() {	# keyboards_runs <runs> <keys> <busy> <program...>
+	local runs=$1 keys=$2 busy=$3 run key program status load=()
+	shift 3
+	KEYBOARD_CRASHES=0
+	for ((key = 0; key < busy; key++)); do
+		nice -n 10 sh -c 'while :; do :; done' &
+		load+=($!)
+		e2e_track $!
+	done
+	for ((run = 1; run <= runs; run++)); do
+		sway_start_bare
+		local display=()
+		if [ -n "${KEYBOARDS_PLAIN:-}" ]; then
+			sway_x11_display
+			display=(DISPLAY="$SWAY_DISPLAY")
+		fi
+		e2e_start "${as_user[@]}" "${user_env[@]}" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
+			"${display[@]}" SDL_AUDIODRIVER=dummy "$@"
+		program=$E2E_PID
+		local deadline=$((SECONDS + E2E_TIMEOUT))
+		until run_user swaymsg -t get_tree 2>/dev/null | grep -q "\"pid\": $program,"; do
+			kill -0 "$program" 2>/dev/null || break
+			[ "$SECONDS" -lt "$deadline" ] || e2e_fail "run $run: no window"
+			sleep 0.1
+		done
+		for ((key = 0; key < keys; key++)); do
+			kill -0 "$program" 2>/dev/null || break
+			run_user wtype a >/dev/null 2>&1
+		done
+		kill -TERM "$program" 2>/dev/null
+		e2e_wait_exit "$program"
+		status=$E2E_STATUS
+		if [ "$status" -gt 128 ] && [ "$status" -ne 143 ]; then
+			KEYBOARD_CRASHES=$((KEYBOARD_CRASHES + 1))
+			echo "  run $run: ended by signal $((status - 128))"
+		fi
+		kill "$SWAY_PID"
+		wait "$SWAY_PID" 2>/dev/null
+	done
+	kill "${load[@]}" 2>/dev/null
+}
+
+# sway_start without the keyboard it holds: here keyboards are to come and go.
+sway_start_bare() {
+	rm -f "$W"/run/wayland-* "$W"/run/sway-ipc.*
+	"${as_user[@]}" "${user_env[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+		WLR_LIBINPUT_NO_DEVICES=1 sway -c "$W/sway.config" >"$W/sway.log" 2>&1 &
+	e2e_track $!
+	SWAY_PID=$!
+	local deadline=$((SECONDS + E2E_TIMEOUT)) socket
+	WAYLAND_DISPLAY="" SWAYSOCK=""
+	until [ -n "$SWAYSOCK" ] && run_user swaymsg -t get_version >/dev/null 2>&1; do
+		kill -0 "$SWAY_PID" 2>/dev/null || { cat "$W/sway.log" >&2; e2e_fail "sway did not start"; }
+		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "sway does not answer"
+		sleep 0.1
+		socket=$(find "$W/run" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -n 1)
+		WAYLAND_DISPLAY=$socket
+		SWAYSOCK=$(find "$W/run" -maxdepth 1 -type s -name 'sway-ipc.*.sock' | head -n 1)
+	done
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Keyboards that come and go (each key a wtype of its own) under headless sway at scale 1 with
+# XWayland, under load: a plain start of the game takes X11 there and no run crashes. The same
+# runs natively (SDL_VIDEODRIVER=wayland), and a bare SDL program beside them as the control, are
+# counted and reported: SDL 2.26.5's Wayland keyboard code crashes in some of them, which is why
+# a plain start keeps off native Wayland where X11 is crisp. KEYBOARD_RUNS runs each (10);
+# bench/wayland_keyboards.sh runs 100. Exit status 77 (skipped) where sway.sh skips.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+source "$E2E_LIB_DIR/sway.sh"
+source "$E2E_LIB_DIR/keyboards.sh"
+SWAY_XWAYLAND=force sway_init
+bare="$E2E_BUILD/tests/e2e/programs/e2e_sdl_bare_window"
+[ -x "$bare" ] || e2e_fail "no bare SDL program at $bare"
+cp "$bare" "$W/game/" && chmod a+rx "$W/game/e2e_sdl_bare_window" || e2e_fail "cannot copy it"
+runs=${KEYBOARD_RUNS:-10}
+keys=20
+busy=$(( $(nproc) > 4 ? 4 : $(nproc) ))
+
+echo "case: the game, plain start ($runs runs, $keys keyboards each, $busy busy loops)"
+KEYBOARDS_PLAIN=1 keyboards_runs "$runs" "$keys" "$busy" "$W/game/pelmora"
+plain_crashes=$KEYBOARD_CRASHES
+echo "  crashes: $plain_crashes of $runs"
+echo "case: the game natively"
+keyboards_runs "$runs" "$keys" "$busy" env SDL_VIDEODRIVER=wayland "$W/game/pelmora"
+echo "  crashes: $KEYBOARD_CRASHES of $runs"
+echo "case: the bare SDL program natively (control)"
+keyboards_runs "$runs" "$keys" "$busy" env SDL_VIDEODRIVER=wayland "$W/game/e2e_sdl_bare_window"
+echo "  crashes: $KEYBOARD_CRASHES of $runs"
+[ "$plain_crashes" -eq 0 ] || e2e_fail "a plain start crashed in $plain_crashes runs of $runs"
+echo "PASS"
