@@ -117,8 +117,9 @@ game_start() {	# game_start <name> <wayland|x11|plain> [VAR=value...]
 	printf -v "GAME_PID_$name" %s "$E2E_PID"
 }
 
-game_native() {	# game_native <name>: whether the game talks Wayland (its trace has requests)
-	grep -q -m 1 -- '-> wl_display@1\.get_registry' "$W/games/$1/stderr" 2>/dev/null
+game_native() {	# game_native <name>: whether the game's windows are Wayland's (a look at the
+	# outputs at start-up is not enough)
+	grep -q -m 1 -- '-> xdg_wm_base@[0-9]*\.get_xdg_surface' "$W/games/$1/stderr" 2>/dev/null
 }
 
 run_x() {	# run_x <command...>: an X program of the user's on XWayland
