@@ -52,8 +52,9 @@ desktop_init() {	# desktop_init <compositor> <tools...>
 			exit 77
 		fi
 		as_user=(setpriv --reuid=nobody --regid="$group" --clear-groups)
-		# X servers started as a user put their sockets there; a system keeps it open to all.
-		mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix
+		# X servers started as a user put their sockets there; a system keeps it root's and open to
+		# all (a compositor started as the user when it was missing makes it the user's alone).
+		mkdir -p /tmp/.X11-unix && chown root:root /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix
 	fi
 	W="$E2E_DIR/desktop"
 	mkdir -p "$W/run" "$W/home" "$W/config" "$W/game" || e2e_fail "cannot make the test's folders"
