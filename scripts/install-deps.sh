@@ -14,7 +14,7 @@ packages=(
 	gstreamer1.0-plugins-base kwin-wayland kwin-style-breeze libkf5service-bin dbus-daemon
 	python3-dbus python3-gi
 	gettext locales libc-l10n
-	sway wtype grim
+	sway wtype grim xwayland
 )
 
 # The locales the translation tests run in: gettext ignores LANGUAGE under the C locale.

@@ -69,3 +69,42 @@ sway_start_bare() {
 		SWAYSOCK=$(find "$W/run" -maxdepth 1 -type s -name 'sway-ipc.*.sock' | head -n 1)
 	done
 }
+
+#   keyboards_second_start <runs> <program...>   a sway holding a keyboard for each run; the
+#                              program started, a key sent by a wtype of its own, the program
+#                              ended; then started again: counts in $KEYBOARD_CRASHES the second
+#                              starts ended by a signal
+keyboards_second_start() {	# keyboards_second_start <runs> <program...>
+	local runs=$1 run round program
+	shift
+	KEYBOARD_CRASHES=0
+	for ((run = 1; run <= runs; run++)); do
+		sway_start
+		local display=()
+		if [ -n "${KEYBOARDS_PLAIN:-}" ]; then
+			sway_x11_display
+			display=(DISPLAY="$SWAY_DISPLAY")
+		fi
+		for round in 1 2; do
+			e2e_start "${as_user[@]}" "${user_env[@]}" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
+				"${display[@]}" SDL_AUDIODRIVER=dummy "$@"
+			program=$E2E_PID
+			local deadline=$((SECONDS + E2E_TIMEOUT))
+			until run_user swaymsg -t get_tree 2>/dev/null | grep -q "\"pid\": $program,"; do
+				kill -0 "$program" 2>/dev/null || break
+				[ "$SECONDS" -lt "$deadline" ] || e2e_fail "run $run: no window"
+				sleep 0.1
+			done
+			[ "$round" = 2 ] || run_user wtype a >/dev/null 2>&1
+			sleep 0.5
+			kill -TERM "$program" 2>/dev/null
+			e2e_wait_exit "$program"
+		done
+		if [ "$E2E_STATUS" -gt 128 ] && [ "$E2E_STATUS" -ne 143 ]; then
+			KEYBOARD_CRASHES=$((KEYBOARD_CRASHES + 1))
+			echo "  run $run: the second start ended by signal $((E2E_STATUS - 128))"
+		fi
+		kill "$SWAY_PID"
+		wait "$SWAY_PID" 2>/dev/null
+	done
+}

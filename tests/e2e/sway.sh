@@ -2,8 +2,9 @@
 # and e2e_init. Keys by wtype, pictures by grim.
 #
 #   sway_init                  exits 77 (skipped) in the passes with an X window manager, without
-#                              sway, wtype or grim, or as root without an unprivileged user to run
-#                              them as (sway refuses root); makes the user's folders in $W and
+#                              sway, wtype or grim (and Xwayland with SWAY_XWAYLAND=force), or
+#                              as root without an unprivileged user to run them as (sway
+#                              refuses root); makes the user's folders in $W and
 #                              copies the game there; the settings file is $SWAY_SETTINGS
 #   sway_empty_table           a score table of nobody in the settings file
 #   sway_start                 a headless sway with a keyboard held on its seat; its pid in
@@ -31,7 +32,9 @@ sway_init() {
 		exit 77
 	fi
 	local tool
-	for tool in sway swaymsg wtype grim python3; do
+	local tools=(sway swaymsg wtype grim python3)
+	[ "${SWAY_XWAYLAND:-}" != force ] || tools+=(Xwayland)
+	for tool in "${tools[@]}"; do
 		command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 	done
 	[ -x "$E2E_BUILD/app/pelmora" ] || e2e_fail "no game at $E2E_BUILD/app/pelmora"

@@ -3,7 +3,9 @@
 # XWayland, under load: a plain start of the game takes X11 there and no run crashes. The same
 # runs natively (SDL_VIDEODRIVER=wayland), and a bare SDL program beside them as the control, are
 # counted and reported: SDL 2.26.5's Wayland keyboard code crashes in some of them, which is why
-# a plain start keeps off native Wayland where X11 is crisp. KEYBOARD_RUNS runs each (10);
+# a plain start keeps off native Wayland where X11 is crisp. Then a program started again in a
+# session whose seat keeps a keyboard, after another keyboard came and went: natively SDL 2.26
+# crashes as it starts. KEYBOARD_RUNS runs each (10);
 # bench/wayland_keyboards.sh runs 100. Exit status 77 (skipped) where sway.sh skips.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -15,7 +17,9 @@ bare="$E2E_BUILD/tests/e2e/programs/e2e_sdl_bare_window"
 cp "$bare" "$W/game/" && chmod a+rx "$W/game/e2e_sdl_bare_window" || e2e_fail "cannot copy it"
 runs=${KEYBOARD_RUNS:-10}
 keys=20
-busy=$(( $(nproc) > 4 ? 4 : $(nproc) ))
+# Half the cores as load, 1 to 4.
+busy=$(( $(nproc) / 2 ))
+busy=$(( busy < 1 ? 1 : busy > 4 ? 4 : busy ))
 
 echo "case: the game, plain start ($runs runs, $keys keyboards each, $busy busy loops)"
 KEYBOARDS_PLAIN=1 keyboards_runs "$runs" "$keys" "$busy" "$W/game/pelmora"
@@ -27,5 +31,18 @@ echo "  crashes: $KEYBOARD_CRASHES of $runs"
 echo "case: the bare SDL program natively (control)"
 keyboards_runs "$runs" "$keys" "$busy" env SDL_VIDEODRIVER=wayland "$W/game/e2e_sdl_bare_window"
 echo "  crashes: $KEYBOARD_CRASHES of $runs"
+# A seat that keeps a keyboard, and another that came and went before the program starts.
+second=3
+echo "case: the game, plain start, started again after a keyboard came and went ($second runs)"
+KEYBOARDS_PLAIN=1 keyboards_second_start "$second" "$W/game/pelmora"
+plain_second=$KEYBOARD_CRASHES
+echo "  crashes: $plain_second of $second"
+echo "case: the game natively, started again"
+keyboards_second_start "$second" env SDL_VIDEODRIVER=wayland "$W/game/pelmora"
+echo "  crashes: $KEYBOARD_CRASHES of $second"
+echo "case: the bare SDL program natively, started again (control)"
+keyboards_second_start "$second" env SDL_VIDEODRIVER=wayland "$W/game/e2e_sdl_bare_window"
+echo "  crashes: $KEYBOARD_CRASHES of $second"
 [ "$plain_crashes" -eq 0 ] || e2e_fail "a plain start crashed in $plain_crashes runs of $runs"
+[ "$plain_second" -eq 0 ] || e2e_fail "a plain start crashed in $plain_second second starts"
 echo "PASS"
