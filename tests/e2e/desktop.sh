@@ -194,6 +194,9 @@ game_play() {	# game_play <name> <scale>: the main window's menu bar at $FOUND_X
 	# The well's first cell lies 13 units in and 13 under the 19-unit menu bar.
 	local well_x=$((FOUND_X + 13 * n)) well_y=$((FOUND_Y + 32 * n)) deadline
 	game_wait_window "$name" "Pelmora v2.0"
+	# mutter's virtual keyboard can lose the first key it sends to an X program: one that types
+	# nothing goes first.
+	game_native "$name" || desktop_keys Shift_L
 	desktop_keys ctrl+n
 	deadline=$((SECONDS + E2E_TIMEOUT))
 	while :; do
