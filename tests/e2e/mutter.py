@@ -1,10 +1,12 @@
 # Keys and pictures under headless mutter, for the mutter tests (mutter.sh), through the interfaces
 # GNOME's remote desktop uses: org.gnome.Mutter.RemoteDesktop for the keyboard, its ScreenCast
 # stream of the monitor through PipeWire for the screen. Run as the session's user, on its bus.
-#   mutter.py serve <socket> <connector>   holds a remote-desktop session with a screen cast of
-#                                          that monitor and answers on the socket, a line a request:
+#   mutter.py serve <socket> <connector> <WxH>   holds a remote-desktop session with a screen
+#                                          cast of that monitor of that size in pixels and
+#                                          answers on the socket, a line a request
+#                                          (the screen cast's reader's pid in <socket>.caster):
 #       key <xdotool-style keys...>        presses and releases each ("ctrl+q", "Return", "w")
-#       shot <file>                        writes the monitor's next frame as a PPM (P6)
+#       shot <file>                        writes the monitor's last frame as a PPM (P6)
 #   mutter.py ask <socket> <request...>    sends a request, prints the answer; fails on "error"
 import os, signal, socket, subprocess, sys, threading, time
 
@@ -104,6 +106,9 @@ class Session:
 def serve(path, connector, size):
 	session = Session(connector)
 	session.watch(tuple(map(int, size.split("x"))))
+	# The caller ends the reader itself too, should this end without its clean-up.
+	with open(path + ".caster", "w") as f:
+		f.write("%d\n" % session.caster.pid)
 	# Ended, it ends its screen cast's reader too.
 	signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
 	try:

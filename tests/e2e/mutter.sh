@@ -89,6 +89,7 @@ mutter_start() {	# mutter_start <scale> [xsettings]
 		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "the remote desktop session does not answer"
 		sleep 0.1
 	done
+	e2e_track "$(cat "$W/run/keys.caster")"
 	# The virtual keyboard comes with its first key: one that types nothing, before the game.
 	desktop_keys Shift_L
 }
