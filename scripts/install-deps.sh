@@ -10,6 +10,9 @@ packages=(
 	xvfb xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick python3 python3-pyflakes openbox
 	metacity i3-wm
 	dpkg-dev lintian strace desktop-file-utils
+	mutter gnome-settings-daemon pipewire-bin wireplumber gstreamer1.0-tools gstreamer1.0-pipewire
+	gstreamer1.0-plugins-base kwin-wayland kwin-style-breeze libkf5service-bin dbus-daemon
+	python3-dbus python3-gi
 	gettext locales libc-l10n
 	sway wtype grim xwayland
 )

@@ -1,0 +1,168 @@
+# Keys and pictures under headless mutter, for the mutter tests (mutter.sh), through the interfaces
+# GNOME's remote desktop uses: org.gnome.Mutter.RemoteDesktop for the keyboard, its ScreenCast
+# stream of the monitor through PipeWire for the screen. Run as the session's user, on its bus.
+#   mutter.py serve <socket> <connector> <WxH>   holds a remote-desktop session with a screen
+#                                          cast of that monitor of that size in pixels and
+#                                          answers on the socket, a line a request
+#                                          (the screen cast's reader's pid in <socket>.caster):
+#       key <xdotool-style keys...>        presses and releases each ("ctrl+q", "Return", "w")
+#       shot <file>                        writes the monitor's last frame as a PPM (P6)
+#   mutter.py ask <socket> <request...>    sends a request, prints the answer; fails on "error"
+import os, signal, socket, subprocess, sys, threading, time
+
+NAMES = {"ctrl": 0xffe3, "shift": 0xffe1, "alt": 0xffe9, "Return": 0xff0d, "space": 0x20,
+	"Escape": 0xff1b, "BackSpace": 0xff08, "Shift_L": 0xffe1, "Left": 0xff51, "Right": 0xff53,
+	"Up": 0xff52, "Down": 0xff54}
+
+
+def keysym(name):
+	if name in NAMES:
+		return NAMES[name]
+	if len(name) == 1 and 0x20 <= ord(name) < 0x7f:
+		return ord(name)
+	raise ValueError("no key %s" % name)
+
+
+class Session:
+	def __init__(self, connector):
+		import dbus
+		from dbus.mainloop.glib import DBusGMainLoop
+		from gi.repository import GLib
+		DBusGMainLoop(set_as_default=True)
+		bus = dbus.SessionBus()
+		self.dbus = dbus
+		desktop = bus.get_object("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop")
+		path = desktop.CreateSession(dbus_interface="org.gnome.Mutter.RemoteDesktop")
+		self.desktop = dbus.Interface(bus.get_object("org.gnome.Mutter.RemoteDesktop", path),
+			"org.gnome.Mutter.RemoteDesktop.Session")
+		session_id = bus.get_object("org.gnome.Mutter.RemoteDesktop", path).Get(
+			"org.gnome.Mutter.RemoteDesktop.Session", "SessionId",
+			dbus_interface="org.freedesktop.DBus.Properties")
+		cast = bus.get_object("org.gnome.Mutter.ScreenCast", "/org/gnome/Mutter/ScreenCast")
+		cast_path = cast.CreateSession({"remote-desktop-session-id": session_id},
+			dbus_interface="org.gnome.Mutter.ScreenCast")
+		cast_session = dbus.Interface(bus.get_object("org.gnome.Mutter.ScreenCast", cast_path),
+			"org.gnome.Mutter.ScreenCast.Session")
+		stream_path = cast_session.RecordMonitor(connector, {"cursor-mode": dbus.UInt32(0)})
+		stream = bus.get_object("org.gnome.Mutter.ScreenCast", stream_path)
+		self.node = None
+		loop = GLib.MainLoop()
+
+		def added(node):
+			self.node = int(node)
+			loop.quit()
+		stream.connect_to_signal("PipeWireStreamAdded", added,
+			dbus_interface="org.gnome.Mutter.ScreenCast.Stream")
+		self.desktop.Start()
+		GLib.timeout_add_seconds(20, loop.quit)
+		loop.run()
+		if self.node is None:
+			raise RuntimeError("the screen cast gave no PipeWire stream")
+
+	def press(self, sym, down):
+		self.desktop.NotifyKeyboardKeysym(self.dbus.UInt32(sym), down)
+		time.sleep(0.02)
+
+	def key(self, chords):
+		for chord in chords:
+			syms = [keysym(part) for part in chord.split("+")] if chord != "+" else [ord("+")]
+			for sym in syms:
+				self.press(sym, True)
+			for sym in reversed(syms):
+				self.press(sym, False)
+			time.sleep(0.03)
+
+	def watch(self, size):
+		# One consumer for the whole session: mutter sends a frame when the screen changes (and
+		# one at the start), so the last frame read is the screen now.
+		self.size, self.frame, self.lock = size, None, threading.Condition()
+		width, height = size
+		self.caster = subprocess.Popen(["gst-launch-1.0", "-q", "pipewiresrc", "path=%d" % self.node,
+			"always-copy=true", "!", "videoconvert", "!", "video/x-raw,format=RGB,width=%d,height=%d" % (width, height), "!",
+			"fdsink", "fd=1"], stdout=subprocess.PIPE)
+		threading.Thread(target=self.read_frames, daemon=True).start()
+
+	def read_frames(self):
+		width, height = self.size
+		while True:
+			frame = self.caster.stdout.read(width * height * 3)
+			if len(frame) < width * height * 3:
+				return
+			with self.lock:
+				self.frame = frame
+				self.lock.notify_all()
+
+	def shot(self, path):
+		with self.lock:
+			if not self.lock.wait_for(lambda: self.frame is not None, timeout=20):
+				raise RuntimeError("the screen cast gives no frame")
+			frame = self.frame
+		with open(path + ".new", "wb") as out:
+			out.write(b"P6\n%d %d\n255\n" % self.size)
+			out.write(frame)
+		os.rename(path + ".new", path)
+
+
+def serve(path, connector, size):
+	session = Session(connector)
+	session.watch(tuple(map(int, size.split("x"))))
+	# The caller ends the reader itself too, should this end without its clean-up.
+	with open(path + ".caster", "w") as f:
+		f.write("%d\n" % session.caster.pid)
+	# Ended, it ends its screen cast's reader too.
+	signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+	try:
+		answer(path, session)
+	finally:
+		session.caster.terminate()
+
+
+def answer(path, session):
+	server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+	if os.path.exists(path):
+		os.unlink(path)
+	server.bind(path)
+	server.listen(4)
+	print("ready", flush=True)
+	while True:
+		client, _ = server.accept()
+		with client, client.makefile("rw") as stream:
+			words = stream.readline().split()
+			try:
+				if words and words[0] == "key":
+					session.key(words[1:])
+				elif len(words) == 2 and words[0] == "shot":
+					session.shot(words[1])
+				else:
+					raise ValueError("no request %s" % " ".join(words))
+				stream.write("ok\n")
+			except Exception as error:  # the asker reports it; the session goes on
+				stream.write("error %s\n" % str(error).replace("\n", " "))
+
+
+def ask(path, words):
+	client = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+	client.connect(path)
+	with client, client.makefile("rw") as stream:
+		stream.write(" ".join(words) + "\n")
+		stream.flush()
+		answer = stream.readline().strip()
+	if answer != "ok":
+		print(answer or "no answer", file=sys.stderr)
+		return 1
+	return 0
+
+
+def main(argv):
+	if len(argv) == 5 and argv[1] == "serve":
+		serve(argv[2], argv[3], argv[4])
+		return 0
+	if len(argv) >= 4 and argv[1] == "ask":
+		return ask(argv[2], argv[3:])
+	print("usage: mutter.py serve <socket> <connector> <WxH> | ask <socket> <request...>",
+		file=sys.stderr)
+	return 2
+
+
+if __name__ == "__main__":
+	sys.exit(main(sys.argv))
