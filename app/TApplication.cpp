@@ -21,10 +21,10 @@ namespace {
 
 // The store opens the name entry through this when a score enters the table.
 void
-prompt_player_name(TPreferences* prefs, TWindow* window, int index)
+prompt_player_name(TPreferences* prefs, TWindow* window, int index, uint32 entry)
 {
 	HighScoreWindow* scores = new HighScoreWindow(TApplication::CenteredFrame(335, 330), window,
-		index, prefs);
+		index, prefs, entry);
 	scores->SetScores(prefs);
 	scores->Show();
 }
@@ -84,7 +84,7 @@ TApplication::DisplayLost()
 	// On the application's thread, the loop stopped: the store is still here, and its save
 	// takes no window's lock.
 	if (prefs != nullptr)
-		prefs->Save();
+		prefs->SaveLast();
 }
 
 
