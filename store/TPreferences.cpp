@@ -56,9 +56,6 @@ default_for(const char* name)
 std::atomic<TPreferences::NamePromptFunc> sNamePrompt{nullptr};
 std::atomic<TPreferences::SaveFailedFunc> sSaveFailed{nullptr};
 
-// A settings file larger than this is no file of ours; it is read as a stream, not held whole.
-const off_t kMaxSettingsFileSize = 1 << 20;
-
 // Sets the field `name` of `to` to the one of `from`: in place when it is one value of the same
 // type, otherwise stored anew (at the end).
 void
@@ -191,22 +188,11 @@ TPreferences::_Save(bool last)
 		SaveSoon();
 		return kLockBusy;
 	}
-	std::vector<char> diskBytes;
 	BMessage onDisk;
 	bool haveDisk = false;
 	{
 		BFile file(path.Path(), B_READ_ONLY);
-		off_t size = 0;
-		if (file.InitCheck() == B_OK && file.GetSize(&size) == B_OK && size > 0
-			&& size <= kMaxSettingsFileSize) {
-			diskBytes.resize((size_t)size);
-			ssize_t got = file.ReadAt(0, diskBytes.data(), diskBytes.size());
-			haveDisk = got == (ssize_t)diskBytes.size()
-				&& onDisk.Unflatten(diskBytes.data(), (ssize_t)diskBytes.size()) == B_OK;
-		} else if (file.InitCheck() == B_OK) {
-			diskBytes.clear();
-			haveDisk = onDisk.Unflatten(&file) == B_OK;
-		}
+		haveDisk = file.InitCheck() == B_OK && onDisk.Unflatten(&file) == B_OK;
 	}
 
 	std::vector<char> flat;
@@ -219,13 +205,10 @@ TPreferences::_Save(bool last)
 			return kFailed;
 	}
 
-	// What the file holds already is not written again: it stays as it is, to the byte.
-	if (!haveDisk || flat != diskBytes) {
-		int error = 0;
-		if (!write_settings_file(path.Path(), flat.data(), flat.size(), &error)) {
-			_ReportFailure(error);
-			return kFailed;
-		}
+	int error = 0;
+	if (!write_settings_file(path.Path(), flat.data(), flat.size(), &error)) {
+		_ReportFailure(error);
+		return kFailed;
 	}
 
 	std::lock_guard<std::recursive_mutex> lock(fLock);

@@ -42,7 +42,7 @@ public:
 	// What other runs wrote since is kept: the file's content is the base, this run's changes go
 	// on top (a key only when its value changed), and its high-score entries join the file's
 	// table (the ten best, none twice). A field the file lacks is added only when a change needs
-	// it. Content the file holds already is not written again. The settings folder's lock is
+	// it. The settings folder's lock is
 	// waited for a while (LockPatience); past it the save is asked of the saver again. A failure
 	// is told once per cause (stderr and the hook); the result says whether it held.
 	bool Save();

@@ -281,7 +281,7 @@ TEST_F(SharedSaveTest, AValueSetAgainLeavesAnotherRunsChange)
 	first.SetInt32(kPrefStartLevel, first.GetInt32(kPrefStartLevel));
 	std::vector<char> before = Bytes();
 	ASSERT_TRUE(first.Save());
-	EXPECT_EQ(Bytes(), before);	// nothing changed, nothing written
+	EXPECT_EQ(Bytes(), before);	// nothing changed
 	TPreferences loaded("Pelmora_data");
 	EXPECT_EQ(loaded.GetInt8(kPrefLeft), 'A');
 	EXPECT_EQ(loaded.GetInt32(kPrefStartLevel), 6);
