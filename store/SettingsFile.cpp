@@ -180,9 +180,10 @@ SettingsFileLock::SettingsFileLock(const std::string& path, std::chrono::millise
 		O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 	if (fFd < 0)
 		return;
-	// flock has no time limit of its own: it is tried now and then until the patience runs out.
+	// flock has no time limit of its own: it is tried now and then until the patience runs out,
+	// often at first, so that a holder that lets go soon is followed soon.
 	const auto deadline = std::chrono::steady_clock::now() + patience;
-	auto pause = std::chrono::milliseconds(2);
+	auto pause = std::chrono::microseconds(500);
 	for (;;) {
 		if (flock(fFd, LOCK_EX | LOCK_NB) == 0)
 			return;
@@ -193,7 +194,7 @@ SettingsFileLock::SettingsFileLock(const std::string& path, std::chrono::millise
 			break;
 		std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause,
 			deadline - now));
-		pause = std::min(pause * 2, std::chrono::milliseconds(50));
+		pause = std::min<std::chrono::microseconds>(pause * 3 / 2, std::chrono::milliseconds(20));
 	}
 	close(fFd);
 	fFd = -1;

@@ -279,7 +279,7 @@ uint32 sPrompted = 0;
 // A run as the game makes one: each score ranked, its name stored on its entry, the save asked
 // for. Each score is the next one of its parity above the best the run's table holds, so that the
 // two runs never enter one score. Tells `told` of each name stored, the first once it is saved;
-// without `told`, enters about as often as a player could. Never returns.
+// without `told`, enters a score once the last is saved, a moment later. Never returns.
 [[noreturn]] void
 EnterScores(int32 parity, int told)
 {
@@ -295,7 +295,9 @@ EnterScores(int32 parity, int told)
 			prefs.SetEntryName(sPrompted, NameFor(score).c_str());
 		prefs.SaveSoon();
 		if (told < 0) {
-			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+			// As a player would, not a save on the heels of the last.
+			prefs.WaitForSaves();
+			std::this_thread::sleep_for(std::chrono::milliseconds(2));
 			continue;
 		}
 		if (first)
