@@ -156,9 +156,6 @@ TApplication::_ShowSaveFailed(const BMessage* message)
 	message->FindString("path", &path);
 	message->FindString("reason", &reason);
 	// The path goes in where the translation puts it; the reason is the system's own words.
-
-	// TRANSLATORS: an alert's text, wrapped in lines of 270 pixels; %path% becomes the
-	// settings file's path (keep it), and the system's reason follows after a blank line.
 	std::string text = B_TRANSLATE("Your high scores and options could not be saved to %path%.");
 	const std::string::size_type at = text.find("%path%");
 	if (at != std::string::npos)
@@ -166,7 +163,6 @@ TApplication::_ShowSaveFailed(const BMessage* message)
 	text += "\n\n";
 	text += reason;
 	text += ".";
-	// TRANSLATORS: the alert's button; it grows with its label.
 	BAlert* alert = new BAlert("Pelmora", text.c_str(), B_TRANSLATE("OK"), nullptr, nullptr,
 		B_WIDTH_AS_USUAL, B_WARNING_ALERT);
 	alert->Go(nullptr);
