@@ -108,7 +108,7 @@ e2e_case held-past-the-wait
 file=$(e2e_settings)
 e2e_game_start
 land 1
-hold 8
+hold 12
 e2e_key ctrl+h
 # The game goes on meanwhile: another piece lands and scores.
 e2e_game wait-piece 4 || e2e_fail "no piece while the lock is held"
