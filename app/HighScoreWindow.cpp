@@ -81,17 +81,24 @@ private:
 }	// namespace
 
 
-HighScoreWindow::HighScoreWindow(BRect frame, TWindow* owner, int entryIndex, TPreferences* prefs)
+HighScoreWindow::HighScoreWindow(BRect frame, TWindow* owner, int entryIndex, TPreferences* prefs,
+	uint32 entry)
 	:
 	// TRANSLATORS: the high-score window's title: keep the "..." as given.
 	BWindow(frame, B_TRANSLATE("High Scores..."), B_TITLED_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
 		B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE),
 	owner(owner),
 	entryIndex(entryIndex >= 0 && entryIndex < kRows ? entryIndex : -1),
-	prefs(prefs)
+	prefs(prefs),
+	entry(entry)
 {
 	if (prefs == nullptr)
 		this->entryIndex = -1;
+	// The entry is known by what it is: a save meanwhile may move it in the table.
+	if (this->entryIndex >= 0 && this->entry == 0)
+		this->entry = prefs->EntryAt(this->entryIndex);
+	else if (this->entryIndex >= 0 && prefs->EntryRow(this->entry) >= 0)
+		this->entryIndex = prefs->EntryRow(this->entry);
 
 	BView* background = new BView(frame.OffsetToCopy(0, 0), "", B_FOLLOW_NONE, B_WILL_DRAW);
 	background->SetViewColor(0, 0, 0, 255);
@@ -173,7 +180,10 @@ bool
 HighScoreWindow::QuitRequested()
 {
 	if (entryIndex >= 0 && entryIndex < kRows && prefs != nullptr) {
-		prefs->SetNameAt(entryIndex, names[entryIndex]->GetText());
+		if (entry != 0)
+			prefs->SetEntryName(entry, names[entryIndex]->GetText());
+		else
+			prefs->SetNameAt(entryIndex, names[entryIndex]->GetText());
 		// On the disk at once, whatever ends the run next.
 		prefs->SaveSoon();
 	}

@@ -15,8 +15,10 @@ public:
 	// Characters a name row shows; the entry refuses more.
 	static const int kNameLength = 15;
 
-	// `entryIndex` -1: viewing only, `prefs` may be null.
-	HighScoreWindow(BRect frame, TWindow* owner, int entryIndex, TPreferences* prefs);
+	// `entryIndex` -1: viewing only, `prefs` may be null. The name typed goes to the store's entry
+	// `entry`, wherever saves have moved it since (0: the entry at `entryIndex` when it opens).
+	HighScoreWindow(BRect frame, TWindow* owner, int entryIndex, TPreferences* prefs,
+		uint32 entry = 0);
 	virtual ~HighScoreWindow();
 
 	virtual bool QuitRequested();
@@ -37,6 +39,7 @@ private:
 	TWindow* owner;
 	int entryIndex;
 	TPreferences* prefs;
+	uint32 entry;
 };
 
 #endif

@@ -8,6 +8,7 @@
 
 #include <Alert.h>
 #include <Catalog.h>
+#include <GameView.h>
 #include <Message.h>
 #include <Screen.h>
 #include <TPreferences.h>
@@ -21,10 +22,10 @@ namespace {
 
 // The store opens the name entry through this when a score enters the table.
 void
-prompt_player_name(TPreferences* prefs, TWindow* window, int index)
+prompt_player_name(TPreferences* prefs, TWindow* window, int index, uint32 entry)
 {
 	HighScoreWindow* scores = new HighScoreWindow(TApplication::CenteredFrame(335, 330), window,
-		index, prefs);
+		index, prefs, entry);
 	scores->SetScores(prefs);
 	scores->Show();
 }
@@ -84,7 +85,7 @@ TApplication::DisplayLost()
 	// On the application's thread, the loop stopped: the store is still here, and its save
 	// takes no window's lock.
 	if (prefs != nullptr)
-		prefs->Save();
+		prefs->SaveLast();
 }
 
 
@@ -130,29 +131,61 @@ TApplication::AboutRequested()
 }
 
 
+// An alert would take the keys from a game in play: it waits for the game to be paused or over.
+// The main window is asked under its lock, so the notice it posts when play stops finds the alert
+// held.
+bool
+TApplication::_HoldWhilePlaying(const BMessage* message)
+{
+	if (!BLooper::IsValid(mainWindow) || !mainWindow->Lock())
+		return false;
+	GameView* game = mainWindow->Game();
+	bool playing = game != nullptr && game->GameInProgress() && !game->PausedQ();
+	if (playing)
+		heldAlerts.push_back(*message);
+	mainWindow->Unlock();
+	return playing;
+}
+
+
+void
+TApplication::_ShowSaveFailed(const BMessage* message)
+{
+	const char* path = "";
+	const char* reason = "";
+	message->FindString("path", &path);
+	message->FindString("reason", &reason);
+	// The path goes in where the translation puts it; the reason is the system's own words.
+
+	// TRANSLATORS: an alert's text, wrapped in lines of 270 pixels; %path% becomes the
+	// settings file's path (keep it), and the system's reason follows after a blank line.
+	std::string text = B_TRANSLATE("Your high scores and options could not be saved to %path%.");
+	const std::string::size_type at = text.find("%path%");
+	if (at != std::string::npos)
+		text.replace(at, 6, path);
+	text += "\n\n";
+	text += reason;
+	text += ".";
+	// TRANSLATORS: the alert's button; it grows with its label.
+	BAlert* alert = new BAlert("Pelmora", text.c_str(), B_TRANSLATE("OK"), nullptr, nullptr,
+		B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+	alert->Go(nullptr);
+}
+
+
 void
 TApplication::MessageReceived(BMessage* message)
 {
 	if (message->what == MSG_SAVE_FAILED) {
-		const char* path = "";
-		const char* reason = "";
-		message->FindString("path", &path);
-		message->FindString("reason", &reason);
-		// The path goes in where the translation puts it; the reason is the system's own words.
-
-		// TRANSLATORS: an alert's text, wrapped in lines of 270 pixels; %path% becomes the
-		// settings file's path (keep it), and the system's reason follows after a blank line.
-		std::string text = B_TRANSLATE("Your high scores and options could not be saved to %path%.");
-		const std::string::size_type at = text.find("%path%");
-		if (at != std::string::npos)
-			text.replace(at, 6, path);
-		text += "\n\n";
-		text += reason;
-		text += ".";
-		// TRANSLATORS: the alert's button; it grows with its label.
-		BAlert* alert = new BAlert("Pelmora", text.c_str(), B_TRANSLATE("OK"), nullptr, nullptr,
-			B_WIDTH_AS_USUAL, B_WARNING_ALERT);
-		alert->Go(nullptr);
+		if (!_HoldWhilePlaying(message))
+			_ShowSaveFailed(message);
+		return;
+	}
+	if (message->what == MSG_PLAY_STOPPED) {
+		std::vector<BMessage> held;
+		held.swap(heldAlerts);
+		for (const BMessage& alert : held)
+			_ShowSaveFailed(&alert);
 		return;
 	}
 	if (message->what != MSG_ABOUT_DISMISSED) {

@@ -3,7 +3,10 @@
 #define T_APPLICATION_H
 
 #include <Application.h>
+#include <Message.h>
 #include <Rect.h>
+
+#include <vector>
 
 class TPreferences;
 class TWindow;
@@ -28,8 +31,13 @@ public:
 	static BRect CenteredFrame(float width, float height);
 
 private:
+	bool _HoldWhilePlaying(const BMessage* message);
+	void _ShowSaveFailed(const BMessage* message);
+
 	TWindow* mainWindow;
 	TPreferences* prefs;
+	// Failed saves told during play, shown once the game is paused or over.
+	std::vector<BMessage> heldAlerts;
 };
 
 #endif

@@ -307,10 +307,14 @@ TWindow::MessageReceived(BMessage* message)
 			// "Resume" while the game is paused.
 			pauseItem->SetLabel(gameView->PausedQ() ? B_TRANSLATE("Pause") : B_TRANSLATE("Resume"));
 			gameView->TogglePause();
+			// An alert held while the pieces fell can come now.
+			if (gameView->PausedQ())
+				be_app->PostMessage(MSG_PLAY_STOPPED);
 			break;
 
 		case MSG_GAME_OVER:
 			ResetGame();
+			be_app->PostMessage(MSG_PLAY_STOPPED);
 			break;
 
 		case MSG_ABOUT:

@@ -23,7 +23,8 @@ enum {
 	MSG_REALLY_QUIT = 'tqlr',		// the key window closes for good
 	MSG_SCORES_DONE = 'swdn',		// a high-score window went away
 	MSG_ABOUT_DISMISSED = 'dism',	// an about box went away
-	MSG_SAVE_FAILED = 'svfl'		// the store, to the application: string "path", "reason"
+	MSG_SAVE_FAILED = 'svfl',		// the store, to the application: string "path", "reason"
+	MSG_PLAY_STOPPED = 'stpd'		// the main window, to the application: paused, or over
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -167,9 +169,10 @@ settings_file_target(const std::string& path)
 }
 
 
-SettingsFileLock::SettingsFileLock(const std::string& path)
+SettingsFileLock::SettingsFileLock(const std::string& path, std::chrono::milliseconds patience)
 	:
-	fFd(-1)
+	fFd(-1),
+	fBusy(false)
 {
 	if (!make_folder(folder_of(path)))
 		return;
@@ -177,8 +180,25 @@ SettingsFileLock::SettingsFileLock(const std::string& path)
 		O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 	if (fFd < 0)
 		return;
-	while (flock(fFd, LOCK_EX) != 0 && errno == EINTR) {
+	// flock has no time limit of its own: it is tried now and then until the patience runs out,
+	// often at first, so that a holder that lets go soon is followed soon.
+	const auto deadline = std::chrono::steady_clock::now() + patience;
+	auto pause = std::chrono::microseconds(500);
+	for (;;) {
+		if (flock(fFd, LOCK_EX | LOCK_NB) == 0)
+			return;
+		if (errno != EWOULDBLOCK && errno != EINTR)
+			return;	// a folder that takes no lock: the save goes on as it would alone
+		auto now = std::chrono::steady_clock::now();
+		if (now >= deadline)
+			break;
+		std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause,
+			deadline - now));
+		pause = std::min<std::chrono::microseconds>(pause * 3 / 2, std::chrono::milliseconds(20));
 	}
+	close(fFd);
+	fFd = -1;
+	fBusy = true;
 }
 
 

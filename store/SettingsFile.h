@@ -2,6 +2,7 @@
 #ifndef SETTINGS_FILE_H
 #define SETTINGS_FILE_H
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -19,19 +20,24 @@ bool write_settings_file(const std::string& path, const char* data, size_t size,
 	int* error = nullptr);
 
 // An exclusive lock on the folder of the file that saves through `path` replace, for the life of
-// the object, so that runs at once read, merge and replace the file one after another. The folder
-// is made when missing; where it cannot be made or opened nothing is held, and the save itself
-// then fails with the reason.
+// the object, so that runs at once read, merge and replace the file one after another. It is
+// waited for `patience` at most: a run stopped while it holds the lock must not stop the others.
+// The folder is made when missing; where it cannot be made or opened nothing is held, and the save
+// itself then fails with the reason.
 class SettingsFileLock {
 public:
-	explicit SettingsFileLock(const std::string& path);
+	SettingsFileLock(const std::string& path, std::chrono::milliseconds patience);
 	~SettingsFileLock();
+
+	// True when another holder kept the lock past the patience: nothing is held.
+	bool Busy() const { return fBusy; }
 
 	SettingsFileLock(const SettingsFileLock&) = delete;
 	SettingsFileLock& operator=(const SettingsFileLock&) = delete;
 
 private:
 	int fFd;
+	bool fBusy;
 };
 
 // True when `entry` is a name our saves give their temporaries for the file named `leaf`.

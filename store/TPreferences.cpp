@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const kDefaultName = "--";
+const char* const kDefaultName = kNoScoreName;
 
 struct KeyDefault {
 	const char* name;
@@ -56,45 +56,47 @@ default_for(const char* name)
 std::atomic<TPreferences::NamePromptFunc> sNamePrompt{nullptr};
 std::atomic<TPreferences::SaveFailedFunc> sSaveFailed{nullptr};
 
-// Sets one single-valued key of `to` to its value in `from`, where `from` holds it with the key's
-// own type.
+// Sets the field `name` of `to` to the one of `from`: in place when it is one value of the same
+// type, otherwise stored anew (at the end).
 void
-copy_key(const BMessage& from, BMessage* to, const KeyDefault& key)
+copy_field(const BMessage& from, BMessage* to, const char* name)
 {
 	type_code type;
-	if (from.GetInfo(key.name, &type) != B_OK || type != key.type)
+	int32 count = 0;
+	bool fixedSize = false;
+	if (from.GetInfo(name, &type, &count) != B_OK || from.GetInfo(name, &type, &fixedSize) != B_OK)
 		return;
-	switch (key.type) {
-		case B_BOOL_TYPE:
-		{
-			bool value;
-			if (from.FindBool(key.name, &value) == B_OK && to->ReplaceBool(key.name, 0, value) != B_OK)
-				to->AddBool(key.name, value);
-			break;
-		}
-		case B_INT8_TYPE:
-		{
-			int8 value;
-			if (from.FindInt8(key.name, &value) == B_OK && to->ReplaceInt8(key.name, 0, value) != B_OK)
-				to->AddInt8(key.name, value);
-			break;
-		}
-		case B_INT32_TYPE:
-		{
-			int32 value;
-			if (from.FindInt32(key.name, &value) == B_OK
-				&& to->ReplaceInt32(key.name, 0, value) != B_OK)
-				to->AddInt32(key.name, value);
-			break;
-		}
-		case B_STRING_TYPE:
-		{
-			const char* value;
-			if (from.FindString(key.name, &value) == B_OK
-				&& to->ReplaceString(key.name, 0, value) != B_OK)
-				to->AddString(key.name, value);
-			break;
-		}
+	type_code theirs;
+	int32 theirCount = 0;
+	if (count == 1 && to->GetInfo(name, &theirs, &theirCount) == B_OK && theirs == type
+		&& theirCount == 1) {
+		const void* data;
+		ssize_t size;
+		if (from.FindData(name, type, 0, &data, &size) == B_OK
+			&& to->ReplaceData(name, type, 0, data, size) == B_OK)
+			return;
+	}
+	to->RemoveName(name);
+	for (int32 i = 0; i < count; i++) {
+		const void* data;
+		ssize_t size;
+		if (from.FindData(name, type, i, &data, &size) == B_OK)
+			to->AddData(name, type, data, size, fixedSize);
+	}
+}
+
+
+// A key of ours held under another type (a file written elsewhere) can be neither read nor set:
+// the message refuses a second type under one name, so every later change of it, new key bindings
+// included, would be lost without a word. Such a key goes; readers then use its default and the
+// next setter stores it with its own type.
+void
+remove_mistyped_keys(BMessage* message)
+{
+	for (const KeyDefault& key : kDefaults) {
+		type_code type;
+		if (message->GetInfo(key.name, &type) == B_OK && type != key.type)
+			message->RemoveName(key.name);
 	}
 }
 
@@ -105,9 +107,10 @@ TPreferences::TPreferences(const char* filename)
 	:
 	BMessage(kPreferencesWhat),
 	status(B_NO_INIT),
-	fNextSerial(0),
 	fChangeSerial(0),
+	fNextEntry(1),
 	fTrackChanges(true),
+	fLockPatience(kLockPatience),
 	fSavesAsked(0),
 	fSavesDone(0),
 	fSaverStopping(false),
@@ -135,15 +138,7 @@ TPreferences::TPreferences(const char* filename)
 		what = kPreferencesWhat;
 		return;
 	}
-	// A key of ours held under another type (a file written elsewhere) can be neither read nor
-	// set: the message refuses a second type under one name, so every later change of it, new key
-	// bindings included, would be lost without a word. Such a key goes; readers then use its
-	// default and the next setter stores it with its own type.
-	for (const KeyDefault& key : kDefaults) {
-		type_code type;
-		if (BMessage::GetInfo(key.name, &type) == B_OK && type != key.type)
-			BMessage::RemoveName(key.name);
-	}
+	remove_mistyped_keys(static_cast<BMessage*>(this));
 }
 
 
@@ -164,12 +159,35 @@ TPreferences::InitCheck() const
 bool
 TPreferences::Save()
 {
+	return _Save(false) == kSaved;
+}
+
+
+bool
+TPreferences::SaveLast()
+{
+	return _Save(true) == kSaved;
+}
+
+
+TPreferences::SaveOutcome
+TPreferences::_Save(bool last)
+{
 	std::lock_guard<std::mutex> saving(fSaveLock);
 	if (path.InitCheck() != B_OK)
-		return false;
+		return kFailed;
 
 	// Under the lock other runs' saves take too, from reading the file to replacing it.
-	SettingsFileLock fileLock(path.Path());
+	SettingsFileLock fileLock(path.Path(), fLockPatience.load());
+	if (fileLock.Busy()) {
+		if (last) {
+			_ReportFailure(EWOULDBLOCK);
+			return kFailed;
+		}
+		// Another run holds the folder (stopped, perhaps): the saver tries again.
+		SaveSoon();
+		return kLockBusy;
+	}
 	BMessage onDisk;
 	bool haveDisk = false;
 	{
@@ -178,18 +196,19 @@ TPreferences::Save()
 	}
 
 	std::vector<char> flat;
-	std::vector<std::pair<uint32, std::string>> names;
+	std::vector<WrittenEntry> written;
 	std::map<std::string, uint32> changes;
 	{
 		std::lock_guard<std::recursive_mutex> lock(fLock);
-		if (!_ComposeLocked(haveDisk ? &onDisk : nullptr, &flat, &names, &changes))
-			return false;
+		changes = fChanged;
+		if (!_ComposeLocked(haveDisk ? &onDisk : nullptr, &flat, &written))
+			return kFailed;
 	}
 
 	int error = 0;
 	if (!write_settings_file(path.Path(), flat.data(), flat.size(), &error)) {
 		_ReportFailure(error);
-		return false;
+		return kFailed;
 	}
 
 	std::lock_guard<std::recursive_mutex> lock(fLock);
@@ -200,42 +219,44 @@ TPreferences::Save()
 		if (changed != fChanged.end() && changed->second == serial)
 			fChanged.erase(changed);
 	}
-	for (OwnEntry& entry : fOwnEntries) {
-		for (const auto& [serial, name] : names) {
-			if (serial == entry.serial) {
+	for (RunEntry& entry : fOwnEntries) {
+		for (const WrittenEntry& saved : written) {
+			if (saved.id == entry.id) {
 				entry.written = true;
-				entry.writtenName = name;
+				entry.writtenName = saved.name;
+				entry.writtenOrdinal = saved.ordinal;
 			}
 		}
 	}
-	return true;
+	return kSaved;
 }
 
 
-// The content to write: this run's store, with what other runs saved since merged in.
+// The content to write: the file as another run may have left it, with this run's changes on
+// top; without a file, this run's store whole.
 bool
 TPreferences::_ComposeLocked(const BMessage* onDisk, std::vector<char>* flat,
-	std::vector<std::pair<uint32, std::string>>* names, std::map<std::string, uint32>* changes)
+	std::vector<WrittenEntry>* written)
 {
-	*changes = fChanged;
-	if (onDisk != nullptr)
-		_MergeTableLocked(*onDisk);
-	BMessage content(*static_cast<const BMessage*>(this));
-	// An entry still waiting for its name goes without one: the name it holds in memory is the
-	// one of the entry it took the place of.
-	for (const OwnEntry& entry : fOwnEntries) {
-		std::string name = entry.named ? entry.name : std::string();
-		if (!entry.named)
-			content.ReplaceString(kPrefName, entry.index, name.c_str());
-		names->emplace_back(entry.serial, name);
-	}
-	// An option this run never changed takes the value the file has now: the last change wins.
-	if (onDisk != nullptr) {
-		for (const KeyDefault& key : kDefaults) {
-			if (fChanged.count(key.name) == 0)
-				copy_key(*onDisk, &content, key);
+	BMessage content;
+	if (onDisk == nullptr) {
+		content = *static_cast<const BMessage*>(this);
+	} else {
+		content = *onDisk;
+		content.what = kPreferencesWhat;
+		// As the loader does: a key of ours under another type cannot be kept beside ours.
+		remove_mistyped_keys(&content);
+		// In the store's order, so that a key the file lacks comes where the store has it.
+		char* name = nullptr;
+		type_code type;
+		for (int32 i = 0;
+			BMessage::GetInfo(B_ANY_TYPE, i, &name, &type) == B_OK; i++) {
+			if (fChanged.count(name) != 0 && strcmp(name, kPrefScore) != 0
+				&& strcmp(name, kPrefName) != 0)
+				copy_field(*this, &content, name);
 		}
 	}
+	_MergeTableLocked(onDisk, &content, written);
 
 	ssize_t size = content.FlattenedSize();
 	if (size <= 0)
@@ -245,62 +266,46 @@ TPreferences::_ComposeLocked(const BMessage* onDisk, std::vector<char>* flat,
 }
 
 
-// The table becomes the file's, with this run's entries ranked into it: new ones as the ranking
-// places them, ones already written found again (renamed when their name came later). An entry
-// the others pushed out stays out.
+// The table goes into the content when the file has one, when this run has entries in it, or when
+// this run set it whole; the store's table then becomes the one written, and this run's entries
+// move with it.
 void
-TPreferences::_MergeTableLocked(const BMessage& onDisk)
+TPreferences::_MergeTableLocked(const BMessage* onDisk, BMessage* content,
+	std::vector<WrittenEntry>* written)
 {
-	// A table this run set whole wins as it stands.
-	if (fChanged.count(kPrefScore) != 0 || fChanged.count(kPrefName) != 0)
+	bool setWhole = fChanged.count(kPrefScore) != 0 || fChanged.count(kPrefName) != 0;
+	bool wanted = onDisk == nullptr ? has_score_table(*this)
+		: has_score_table(*onDisk) || !fOwnEntries.empty() || setWhole;
+	if (!wanted)
 		return;
 
-	std::vector<TableRow> rows;
-	for (int32 i = 0; i < kScoreCount; i++) {
-		TableRow row = {0, kDefaultName, -1};
-		onDisk.FindInt32(kPrefScore, i, &row.score);
-		const char* name;
-		if (onDisk.FindString(kPrefName, i, &name) == B_OK)
-			row.name = name;
-		rows.push_back(row);
+	repair_score_table(this);
+	ScoreRows disk;
+	if (onDisk != nullptr && !setWhole)
+		disk = read_score_table(*onDisk);
+	MergedScores merged = merge_score_tables(onDisk != nullptr && !setWhole ? &disk : nullptr,
+		read_score_table(*this), fOwnEntries);
+	write_score_table(content, merged.rows);
+	fOwnEntries = std::move(merged.entries);
+	_ShowTableLocked(merged.rows);
+	for (const RunEntry& entry : fOwnEntries) {
+		written->push_back(WrittenEntry{entry.id, merged.rows[entry.row].name,
+			score_ordinal(merged.rows, entry.row)});
 	}
+}
 
-	std::vector<int32> order(fOwnEntries.size());
-	std::iota(order.begin(), order.end(), 0);
-	std::stable_sort(order.begin(), order.end(), [this](int32 a, int32 b) {
-		return fOwnEntries[a].index < fOwnEntries[b].index;
-	});
-	for (int32 own : order) {
-		const OwnEntry& entry = fOwnEntries[own];
-		if (entry.written) {
-			for (TableRow& row : rows) {
-				if (row.own < 0 && row.score == entry.score && row.name == entry.writtenName) {
-					row.name = entry.name;
-					row.own = own;
-					break;
-				}
-			}
-			continue;
-		}
-		// Below every entry it does not beat, as the ranking puts it.
-		size_t at = rows.size();
-		while (at > 0 && rows[at - 1].score < entry.score)
-			at--;
-		rows.insert(rows.begin() + at, TableRow{entry.score, entry.name, own});
-	}
-	rows.resize(kScoreCount);
 
-	_RepairScoresLocked();
-	std::vector<OwnEntry> kept;
-	for (int32 i = 0; i < kScoreCount; i++) {
-		BMessage::ReplaceInt32(kPrefScore, i, rows[i].score);
-		BMessage::ReplaceString(kPrefName, i, rows[i].name.c_str());
-		if (rows[i].own >= 0) {
-			kept.push_back(fOwnEntries[rows[i].own]);
-			kept.back().index = i;
-		}
+// The store's table becomes `rows`, where this run's entries still waiting for a name keep the
+// name the table showed there.
+void
+TPreferences::_ShowTableLocked(const ScoreRows& rows)
+{
+	ScoreRows shown = rows;
+	for (const RunEntry& entry : fOwnEntries) {
+		if (!entry.named)
+			shown[entry.row].name = entry.name;
 	}
-	fOwnEntries = std::move(kept);
+	write_score_table(this, shown);
 }
 
 
@@ -346,7 +351,8 @@ TPreferences::_RunSaver()
 	std::unique_lock<std::mutex> lock(fSaverLock);
 	for (;;) {
 		fSaverWake.wait(lock, [this] { return fSaverStopping || fSavesDone < fSavesAsked; });
-		if (fSavesDone >= fSavesAsked)
+		// The end of the run makes the last save itself.
+		if (fSaverStopping)
 			return;
 		// Every request made so far is served by this one save.
 		int asked = fSavesAsked;
@@ -370,7 +376,14 @@ TPreferences::Close()
 	if (fSaver.joinable())
 		fSaver.join();
 	fClosed = true;
-	return Save();
+	return SaveLast();
+}
+
+
+void
+TPreferences::SetLockPatience(std::chrono::milliseconds patience)
+{
+	fLockPatience = patience;
 }
 
 
@@ -407,14 +420,45 @@ TPreferences::ApplyDefaults()
 //	#pragma mark - Setters
 
 
+// Whether a value held is the one a setter is given.
+static bool
+same_value(bool held, bool value) { return held == value; }
+static bool
+same_value(int8 held, int8 value) { return held == value; }
+static bool
+same_value(int16 held, int16 value) { return held == value; }
+static bool
+same_value(int32 held, int32 value) { return held == value; }
+static bool
+same_value(int64 held, int64 value) { return held == value; }
+static bool
+same_value(float held, float value) { return held == value; }
+static bool
+same_value(double held, double value) { return held == value; }
+static bool
+same_value(const char* held, const char* value)
+{
+	return held != nullptr && value != nullptr && strcmp(held, value) == 0;
+}
+static bool
+same_value(BPoint held, BPoint value) { return held == value; }
+static bool
+same_value(BRect held, BRect value) { return held == value; }
+
+
 #define DEFINE_SETTER(NAME, TYPE) \
 status_t \
 TPreferences::Set##NAME(const char* name, TYPE value) \
 { \
 	std::lock_guard<std::recursive_mutex> lock(fLock); \
-	_MarkChangedLocked(name); \
-	if (BMessage::Has##NAME(name, 0)) \
+	TYPE held; \
+	if (BMessage::Find##NAME(name, 0, &held) == B_OK) { \
+		if (same_value(held, value)) \
+			return B_OK; \
+		_MarkChangedLocked(name); \
 		return BMessage::Replace##NAME(name, 0, value); \
+	} \
+	_MarkChangedLocked(name); \
 	return BMessage::Add##NAME(name, value); \
 }
 
@@ -499,14 +543,55 @@ TPreferences::SetNameAt(int32 index, const char* name)
 	if (index < 0 || index >= kScoreCount || name == nullptr)
 		return;
 	std::lock_guard<std::recursive_mutex> lock(fLock);
-	_RepairScoresLocked();
-	BMessage::ReplaceString(kPrefName, index, name);
-	for (OwnEntry& entry : fOwnEntries) {
-		if (entry.index == index) {
-			entry.name = name;
-			entry.named = true;
-		}
+	uint32 entry = EntryAt(index);
+	if (entry != 0) {
+		SetEntryName(entry, name);
+		return;
 	}
+	repair_score_table(this);
+	BMessage::ReplaceString(kPrefName, index, name);
+}
+
+
+void
+TPreferences::SetEntryName(uint32 entry, const char* name)
+{
+	if (name == nullptr)
+		return;
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	for (RunEntry& own : fOwnEntries) {
+		if (own.id != entry)
+			continue;
+		own.name = name;
+		own.named = true;
+		repair_score_table(this);
+		BMessage::ReplaceString(kPrefName, own.row, name);
+		return;
+	}
+}
+
+
+int32
+TPreferences::EntryRow(uint32 entry) const
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	for (const RunEntry& own : fOwnEntries) {
+		if (own.id == entry)
+			return own.row;
+	}
+	return -1;
+}
+
+
+uint32
+TPreferences::EntryAt(int32 index) const
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	for (const RunEntry& own : fOwnEntries) {
+		if (own.row == index)
+			return own.id;
+	}
+	return 0;
 }
 
 
@@ -518,119 +603,38 @@ TPreferences::_MarkChangedLocked(const char* name)
 }
 
 
-// Brings both arrays to exactly ten entries of their own type that can be replaced in place: the
-// ranking and the name entry replace any entry with a value of any length.
-void
-TPreferences::_RepairScoresLocked()
-{
-	type_code type;
-	bool fixedSize = false;
-	// A score array of another type reads as none.
-	if (BMessage::GetInfo(kPrefScore, &type, &fixedSize) == B_OK && type != B_INT32_TYPE)
-		BMessage::RemoveName(kPrefScore);
-	// Names of another type read as none; fixed-size names (a file written elsewhere) take only
-	// names of their one length, so they are kept but stored anew.
-	bool rebuildNames = false;
-	if (BMessage::GetInfo(kPrefName, &type, &fixedSize) == B_OK) {
-		if (type != B_STRING_TYPE)
-			BMessage::RemoveName(kPrefName);
-		else
-			rebuildNames = fixedSize;
-	}
-
-	if (!_FillTableLocked(kPrefScore, B_INT32_TYPE)) {
-		std::vector<int32> kept;
-		for (int32 i = 0; i < kScoreCount; i++) {
-			int32 score;
-			if (BMessage::FindInt32(kPrefScore, i, &score) != B_OK)
-				break;
-			kept.push_back(score);
-		}
-		BMessage::RemoveName(kPrefScore);
-		for (int32 i = 0; i < kScoreCount; i++)
-			BMessage::AddInt32(kPrefScore, i < (int32)kept.size() ? kept[i] : 0);
-	}
-	if (rebuildNames || !_FillTableLocked(kPrefName, B_STRING_TYPE)) {
-		std::vector<std::string> kept;
-		for (int32 i = 0; i < kScoreCount; i++) {
-			const char* name;
-			if (BMessage::FindString(kPrefName, i, &name) != B_OK)
-				break;
-			kept.push_back(name);
-		}
-		BMessage::RemoveName(kPrefName);
-		for (int32 i = 0; i < kScoreCount; i++)
-			BMessage::AddString(kPrefName, i < (int32)kept.size() ? kept[i].c_str() : kDefaultName);
-	}
-}
-
-
-// Pads one array of the table to ten entries in place; false when it is not ten entries long
-// then, as when the field refuses the default's size or holds more (entries past the tenth are
-// never shown nor ranked, and are left out when the array is stored anew).
-bool
-TPreferences::_FillTableLocked(const char* name, type_code type)
-{
-	int32 count = 0;
-	type_code found;
-	if (BMessage::GetInfo(name, &found, &count) != B_OK)
-		count = 0;
-	// Each pass adds one entry or gives up, so the loop ends whatever the field takes.
-	for (; count < kScoreCount; count++) {
-		status_t added = type == B_INT32_TYPE ? BMessage::AddInt32(name, 0)
-			: BMessage::AddString(name, kDefaultName);
-		if (added != B_OK)
-			return false;
-	}
-	return BMessage::GetInfo(name, &found, &count) == B_OK && found == type
-		&& count == kScoreCount;
-}
-
-
 bool
 TPreferences::InsertNewScore(TWindow* window, long score)
 {
 	int32 s = (int32)score;
 	int32 position;
+	uint32 entry;
 	{
 		std::lock_guard<std::recursive_mutex> lock(fLock);
-		_RepairScoresLocked();
-
-		// From the bottom up, to the first entry that is not beaten.
-		int32 i = kScoreCount - 1;
-		for (; i >= 0; i--) {
-			int32 entry = 0;
-			BMessage::FindInt32(kPrefScore, i, &entry);
-			if (entry >= s)
-				break;
-		}
-		position = i + 1;
+		repair_score_table(this);
+		ScoreRows rows = read_score_table(*this);
+		position = rank_score(rows, s);
 		if (position >= kScoreCount)
 			return false;
 
-		for (int32 j = kScoreCount - 1; j > position; j--) {
-			int32 entry = 0;
-			BMessage::FindInt32(kPrefScore, j - 1, &entry);
-			BMessage::ReplaceInt32(kPrefScore, j, entry);
-			const char* name = kDefaultName;
-			BMessage::FindString(kPrefName, j - 1, &name);
-			std::string copy = name != nullptr ? name : kDefaultName;
-			BMessage::ReplaceString(kPrefName, j, copy.c_str());
-		}
-		BMessage::ReplaceInt32(kPrefScore, position, s);
+		// The entries below move down one; the new one keeps, until it is named, the name of the
+		// entry that stood there.
+		std::string placeholder = rows[position].name;
+		rows.insert(rows.begin() + position, ScoreRow{s, placeholder});
+		rows.resize(kScoreCount);
+		write_score_table(this, rows);
 
-		for (OwnEntry& entry : fOwnEntries)
-			entry.index += entry.index >= position ? 1 : 0;
-		std::erase_if(fOwnEntries, [](const OwnEntry& entry) {
-			return entry.index >= kScoreCount;
-		});
-		const char* name = kDefaultName;
-		BMessage::FindString(kPrefName, position, &name);
-		fOwnEntries.push_back(OwnEntry{fNextSerial++, s, name != nullptr ? name : kDefaultName,
-			position, false, false, std::string()});
+		for (RunEntry& own : fOwnEntries)
+			own.row += own.row >= position ? 1 : 0;
+		std::erase_if(fOwnEntries, [](const RunEntry& own) { return own.row >= kScoreCount; });
+		entry = fNextEntry++;
+		fOwnEntries.push_back(RunEntry{entry, s, placeholder, false, position, false,
+			std::string(), 0});
 	}
 	// Without the lock: the prompt's window reads the store from its own thread.
-	PromptPlayerName(window, position);
+	NamePromptFunc prompt = sNamePrompt.load();
+	if (prompt != nullptr)
+		prompt(this, window, position, entry);
 	return true;
 }
 
@@ -640,7 +644,7 @@ TPreferences::PromptPlayerName(TWindow* window, int index)
 {
 	NamePromptFunc prompt = sNamePrompt.load();
 	if (prompt != nullptr)
-		prompt(this, window, index);
+		prompt(this, window, index, EntryAt(index));
 }
 
 
@@ -688,15 +692,16 @@ DEFINE_LOCKED_FIND(String, const char*)
 status_t \
 TPreferences::Replace##NAME(const char* name, TYPE value) \
 { \
-	std::lock_guard<std::recursive_mutex> lock(fLock); \
-	_MarkChangedLocked(name); \
-	return BMessage::Replace##NAME(name, value); \
+	return Replace##NAME(name, 0, value); \
 } \
 \
 status_t \
 TPreferences::Replace##NAME(const char* name, int32 index, TYPE value) \
 { \
 	std::lock_guard<std::recursive_mutex> lock(fLock); \
+	TYPE held; \
+	if (BMessage::Find##NAME(name, index, &held) == B_OK && same_value(held, value)) \
+		return B_OK; \
 	_MarkChangedLocked(name); \
 	return BMessage::Replace##NAME(name, index, value); \
 } \

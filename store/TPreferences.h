@@ -3,11 +3,14 @@
 #ifndef T_PREFERENCES_H
 #define T_PREFERENCES_H
 
+#include "ScoreTable.h"
 #include "SettingsKeys.h"
 
 #include <Message.h>
 #include <Path.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -22,8 +25,9 @@ class TWindow;
 // no way to reach the message's own, unlocked methods.
 class TPreferences : private BMessage {
 public:
-	// Opens the high-score window for entry `index`; the application registers it.
-	typedef void (*NamePromptFunc)(TPreferences* prefs, TWindow* window, int index);
+	// Opens the high-score window for the entry `entry`, at `index` in the table when it opens; the
+	// application registers it.
+	typedef void (*NamePromptFunc)(TPreferences* prefs, TWindow* window, int index, uint32 entry);
 	// Told of a failed save, once for each cause in a run, on the thread that saved: the file's
 	// path and the system's reason. The store has already said so on stderr.
 	typedef void (*SaveFailedFunc)(const char* path, const char* reason);
@@ -35,21 +39,30 @@ public:
 	status_t InitCheck() const;
 	// Writes the whole store. The old file is replaced only once the new one is complete on disk;
 	// a failure leaves it as it was. A link is saved through, and the file keeps its permissions.
-	// What other runs wrote since is kept: their high-score entries join this run's new ones (the
-	// ten best, none twice), and options this run has not changed keep the file's values. A
-	// failure is told once per cause (stderr and the hook); the result says whether it held.
+	// What other runs wrote since is kept: the file's content is the base, this run's changes go
+	// on top (a key only when its value changed), and its high-score entries join the file's
+	// table (the ten best, none twice). A field the file lacks is added only when a change needs
+	// it. The settings folder's lock is
+	// waited for a while (LockPatience); past it the save is asked of the saver again. A failure
+	// is told once per cause (stderr and the hook); the result says whether it held.
 	bool Save();
+	// A save for the end of the run: a lock that stays taken past the wait is a failure, told.
+	bool SaveLast();
 	// Saves on the store's saver thread, so that the caller (a window) never waits for the disk.
 	// Requests made while a save runs are served by one more save.
 	void SaveSoon();
 	// Returns once the saves asked for so far have run.
 	void WaitForSaves();
-	// The end of the run: the saver stops, the last save runs; whether it held.
+	// The end of the run: the saver stops, the last save runs (SaveLast); whether it held.
 	bool Close();
+	// How long a save waits for another run's lock on the settings folder.
+	void SetLockPatience(std::chrono::milliseconds patience);
+	static constexpr std::chrono::milliseconds kLockPatience{3000};
 	// The defaults of a fresh store; for when InitCheck() is not B_OK.
 	void ApplyDefaults();
 
-	// Replace-or-add at index 0.
+	// Replace-or-add at index 0. A value equal to the one held is no change of this run's: a save
+	// keeps what another run saved under that key.
 	status_t SetBool(const char* name, bool value);
 	status_t SetInt8(const char* name, int8 value);
 	status_t SetInt16(const char* name, int16 value);
@@ -69,10 +82,19 @@ public:
 	// The high-score table; missing entries read as 0 and "--".
 	int32 ScoreAt(int32 index) const;
 	std::string NameAt(int32 index) const;
+	// Names the entry at `index` now: this run's entry there, wherever it goes after.
 	void SetNameAt(int32 index, const char* name);
+	// Names this run's entry `entry` wherever saves have moved it; nothing when it has left the
+	// ten (its name then goes on no other entry).
+	void SetEntryName(uint32 entry, const char* name);
+	// Where this run's entry stands now; -1 once it has left the ten.
+	int32 EntryRow(uint32 entry) const;
+	// This run's entry at `index`; 0 when the entry there is not one of this run's.
+	uint32 EntryAt(int32 index) const;
 
 	// Ranks a finished game's score; true when it entered the table (the name prompt was opened).
 	bool InsertNewScore(TWindow* window, long score);
+	// Opens the name entry for the entry at `index`.
 	void PromptPlayerName(TWindow* window, int index);
 	static void SetNamePrompt(NamePromptFunc prompt);
 	static void SetSaveFailedHook(SaveFailedFunc hook);
@@ -110,35 +132,27 @@ public:
 	// The file the store is saved to (uninitialised when the settings folder was not found).
 	const BPath& Path() const { return path; }
 
-	static const int32 kScoreCount = 10;
+	static const int32 kScoreCount = kScoreTableSize;
 
 private:
 	TPreferences(const TPreferences&) = delete;
 	TPreferences& operator=(const TPreferences&) = delete;
 
-	// A high-score entry this run made, followed until the file holds it.
-	struct OwnEntry {
-		uint32 serial;
-		int32 score;
+	// What a save wrote of one of this run's entries.
+	struct WrittenEntry {
+		uint32 id;
 		std::string name;
-		int32 index;	// in the table in memory
-		bool named;	// the player's name stored; until then the file has it without a name
-		bool written;
-		std::string writtenName;	// the name the file has for it, once written
+		int32 ordinal;
 	};
-	struct TableRow {
-		int32 score;
-		std::string name;
-		int32 own;	// index into fOwnEntries, or -1
-	};
+	enum SaveOutcome { kSaved, kLockBusy, kFailed };
 
-	void _RepairScoresLocked();
-	bool _FillTableLocked(const char* name, type_code type);
+	SaveOutcome _Save(bool last);
 	void _MarkChangedLocked(const char* name);
 	bool _ComposeLocked(const BMessage* onDisk, std::vector<char>* flat,
-		std::vector<std::pair<uint32, std::string>>* names,
-		std::map<std::string, uint32>* changes);
-	void _MergeTableLocked(const BMessage& onDisk);
+		std::vector<WrittenEntry>* written);
+	void _MergeTableLocked(const BMessage* onDisk, BMessage* content,
+		std::vector<WrittenEntry>* written);
+	void _ShowTableLocked(const ScoreRows& rows);
 	void _ReportFailure(int error);
 	void _RunSaver();
 
@@ -150,9 +164,10 @@ private:
 	// last change), for merging with what other runs saved.
 	std::map<std::string, uint32> fChanged;
 	uint32 fChangeSerial;
-	std::vector<OwnEntry> fOwnEntries;
-	uint32 fNextSerial;
+	std::vector<RunEntry> fOwnEntries;
+	uint32 fNextEntry;
 	bool fTrackChanges;
+	std::atomic<std::chrono::milliseconds> fLockPatience;
 	// Under fSaveLock: the causes already told.
 	std::set<int> fReported;
 

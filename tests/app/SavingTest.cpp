@@ -9,6 +9,7 @@
 #include <File.h>
 
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -143,6 +144,109 @@ TEST_F(SavingTest, ALostDisplaySavesWhileAnotherThreadHoldsTheMainWindow)
 	bool sounds = true;
 	EXPECT_EQ(OnDisk().FindBool(kPrefSoundsOn, &sounds), B_OK);
 	EXPECT_FALSE(sounds);
+}
+
+// The name window names the entry it was opened for, though a save in between (an option changed
+// while another run's entries were in the file) moved that entry in the table.
+TEST_F(SavingTest, ATypedNameReachesItsEntryWhereverASaveMovedIt)
+{
+	struct Case {
+		const char* what;
+		std::vector<int32> earlier;	// this run's entries before, named E0, E1...
+		int32 theirs;	// the other run's BOB
+		int32 ours;
+		std::vector<std::pair<int32, std::string>> expected;
+	};
+	const Case cases[] = {
+		{"equal scores", {}, 5, 5, {{5, "BOB"}, {5, "ANN"}}},
+		{"a higher score of theirs", {}, 10, 5, {{10, "BOB"}, {5, "ANN"}}},
+		{"an earlier entry of this run above", {7}, 9, 6, {{9, "BOB"}, {7, "E0"}, {6, "ANN"}}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		TearDown();
+		std::filesystem::remove(fSettings.File());
+		SetUp();
+		auto type = [&](const char* keys) {
+			BWindow* names = ShownWindow("High Scores...");
+			ASSERT_NE(names, nullptr);
+			ASSERT_TRUE(Idle());
+			for (const char* key = keys; *key != '\0'; key++) {
+				char bytes[2] = {*key, '\0'};
+				Display()->TypeKey(names, bytes);
+			}
+			Display()->KeyDown(names, "\n", 0, 0x47);
+			ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(names); }));
+		};
+		for (size_t i = 0; i < c.earlier.size(); i++) {
+			WithMain([&] { return Prefs()->InsertNewScore(Main(), c.earlier[i]); });
+			type(("e" + std::to_string(i)).c_str());
+			Prefs()->WaitForSaves();
+		}
+		{
+			TPreferences other("Pelmora_data");
+			ASSERT_TRUE(other.InsertNewScore(nullptr, c.theirs));
+			// The new entry is the lowest of its score.
+			int32 row = 9;
+			while (row > 0 && other.ScoreAt(row) != c.theirs)
+				row--;
+			other.SetNameAt(row, "BOB");
+		}
+		WithMain([&] { return Prefs()->InsertNewScore(Main(), c.ours); });
+		ASSERT_NE(ShownWindow("High Scores..."), nullptr);
+		// A save while the name window is open, as an option changed just before game over.
+		ASSERT_TRUE(Prefs()->Save());
+		type("ann");
+		BMessage file = OnDisk();
+		std::vector<std::pair<int32, std::string>> table;
+		for (int32 i = 0; i < 10; i++) {
+			int32 score = 0;
+			const char* name = "";
+			file.FindInt32(kPrefScore, i, &score);
+			file.FindString(kPrefName, i, &name);
+			if (score != 0)
+				table.emplace_back(score, name);
+		}
+		EXPECT_EQ(table, c.expected);
+	}
+}
+
+// An alert would take the keys from the game: it waits for the pause, or for the game's end.
+TEST_F(SavingTest, AFailedSaveDuringPlayIsShownOnceTheGameStops)
+{
+	struct Case {
+		const char* what;
+		uint32 stop;
+	};
+	const Case cases[] = {{"paused", MSG_PAUSE}, {"over", MSG_NEW_GAME}};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		TearDown();
+		SetUp();
+		Post(Main(), MSG_NEW_GAME);
+		ASSERT_TRUE(InGame());
+		std::filesystem::remove_all(fSettings.Path());
+		{
+			std::ofstream blocker(fSettings.Path());
+		}
+		testing::internal::CaptureStderr();
+		Post(Main(), MSG_SOUNDS);
+		Prefs()->WaitForSaves();
+		ASSERT_TRUE(Idle());
+		std::string told = testing::internal::GetCapturedStderr();
+		EXPECT_NE(told.find("could not save the settings"), std::string::npos) << told;
+		EXPECT_EQ(CountAlerts(), 0);
+		EXPECT_TRUE(InGame());
+		EXPECT_FALSE(WithMain([&] { return Game()->PausedQ(); }));
+
+		Post(Main(), c.stop);
+		BWindow* alert = ShownWindow("Pelmora");
+		ASSERT_NE(alert, nullptr);
+		EXPECT_EQ(CountAlerts(), 1);
+		Display()->KeyDown(alert, "\n", 0, 0x47);
+		ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(alert); }));
+		std::filesystem::remove(fSettings.Path());
+	}
 }
 
 }	// namespace

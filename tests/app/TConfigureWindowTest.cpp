@@ -313,3 +313,21 @@ TEST_F(TConfigureWindowTest, HiddenWindowKeepsRunningUntilTheMainWindowCloses)
 	fKeys->PostMessage(MSG_REALLY_QUIT);
 	EXPECT_TRUE(wait_until(nullptr, [this]() { return !BLooper::IsValid(fKeys); }));
 }
+
+TEST_F(TConfigureWindowTest, SavingUnchangedKeysKeepsAnotherRunsBinding)
+{
+	// Another run, started with this one, binds left to A and saves.
+	{
+		TPreferences other("Pelmora_data");
+		other.SetInt8(kPrefLeft, 'A');
+		ASSERT_TRUE(other.Save());
+	}
+	// This run saves its key window without touching left: J stays in its fields only.
+	EXPECT_EQ((std::vector<std::string>{"J", "L", "O", "U", "K", "<SPACE>"}), Labels());
+	Press("Save");
+	EXPECT_TRUE(HiddenSoon(fKeys));
+	Prefs()->WaitForSaves();
+	TPreferences saved("Pelmora_data");
+	EXPECT_EQ(saved.GetInt8(kPrefLeft), 'A');
+	EXPECT_EQ(saved.GetInt8(kPrefRight), 'L');
+}

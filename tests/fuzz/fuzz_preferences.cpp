@@ -51,9 +51,9 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			sName += c;
 	}
 	sPrompted = -1;
-	TPreferences::SetNamePrompt([](TPreferences* prefs, TWindow*, int index) {
+	TPreferences::SetNamePrompt([](TPreferences* prefs, TWindow*, int index, uint32 entry) {
 		sPrompted = index;
-		prefs->SetNameAt(index, sName.c_str());
+		prefs->SetEntryName(entry, sName.c_str());
 	});
 
 	{

@@ -1,7 +1,9 @@
 // A process killed at a random moment while it saves the settings over and over never leaves a
 // damaged settings file: after every kill the file loads, and holds one of the states that were saved.
 // What the killed saves left beside it is gone after the next save. Also when the kill comes
-// right after a name is stored, as the name window stores it: the table in the file is whole.
+// right after a name is stored, as the name window stores it: the table in the file is whole. And
+// when another run saves all the while, so that the killed run's saves merge its table: the file
+// is whole and holds no entry twice.
 #include <TPreferences.h>
 #include <TestHelpers.h>
 
@@ -253,6 +255,126 @@ TEST_F(CrashSafeSaveTest, AThousandKillsRightAfterANameIsStoredLeaveAWholeTable)
 		top = std::max(top, newTop);
 	}
 	EXPECT_EQ(damaged, 0);
+}
+
+// Every entry in the table once: each score is entered by one run only, once.
+bool
+HoldsNoEntryTwice(const BMessage& prefs, std::string* why)
+{
+	std::vector<int32> scores;
+	for (int32 i = 0; i < 10; i++) {
+		int32 score = 0;
+		prefs.FindInt32(kPrefScore, i, &score);
+		if (std::find(scores.begin(), scores.end(), score) != scores.end()) {
+			*why = "the score " + std::to_string(score) + " is in the table twice";
+			return false;
+		}
+		scores.push_back(score);
+	}
+	return true;
+}
+
+uint32 sPrompted = 0;
+
+// A run as the game makes one: each score ranked, its name stored on its entry, the save asked
+// for. Each score is the next one of its parity above the best the run's table holds, so that the
+// two runs never enter one score. Tells `told` of each name stored, the first once it is saved;
+// without `told`, enters a score once the last is saved, a moment later. Never returns.
+[[noreturn]] void
+EnterScores(int32 parity, int told)
+{
+	TPreferences::SetNamePrompt([](TPreferences*, TWindow*, int, uint32 entry) {
+		sPrompted = entry;
+	});
+	TPreferences prefs("Pelmora_data");
+	for (bool first = true;; first = false) {
+		int32 score = prefs.ScoreAt(0) + 1;
+		score += (score % 2 == parity) ? 0 : 1;
+		sPrompted = 0;
+		if (prefs.InsertNewScore(nullptr, score))
+			prefs.SetEntryName(sPrompted, NameFor(score).c_str());
+		prefs.SaveSoon();
+		if (told < 0) {
+			// As a player would, not a save on the heels of the last.
+			prefs.WaitForSaves();
+			std::this_thread::sleep_for(std::chrono::milliseconds(2));
+			continue;
+		}
+		if (first)
+			prefs.WaitForSaves();
+		char stored = 1;
+		(void)!write(told, &stored, 1);
+	}
+}
+
+TEST_F(CrashSafeSaveTest, AThousandKillsDuringMergesWithAnotherRunLeaveAWholeTable)
+{
+	{
+		TPreferences prefs("Pelmora_data");
+		prefs.ApplyDefaults();
+		for (int32 i = 0; i < 10; i++) {
+			prefs.ReplaceInt32(kPrefScore, i, 10 - i);
+			prefs.ReplaceString(kPrefName, i, NameFor(10 - i).c_str());
+		}
+	}
+	// The other run, all the while: even scores.
+	pid_t other = fork();
+	ASSERT_GE(other, 0);
+	if (other == 0)
+		EnterScores(0, -1);
+
+	std::mt19937 random(20261227);
+	std::uniform_int_distribution<int> names(1, 4);
+	int damaged = 0;
+	int bothRuns = 0;	// files that held entries of both runs
+	for (int kill = 0; kill < 1000; kill++) {
+		int pipeFds[2];
+		ASSERT_EQ(pipe(pipeFds), 0);
+		pid_t child = fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			close(pipeFds[0]);
+			EnterScores(1, pipeFds[1]);
+		}
+		close(pipeFds[1]);
+		int wanted = names(random);
+		char stored;
+		for (int n = 0; n < wanted; n++)
+			ASSERT_EQ(read(pipeFds[0], &stored, 1), 1);
+		::kill(child, SIGKILL);
+		close(pipeFds[0]);
+		int childStatus;
+		ASSERT_EQ(waitpid(child, &childStatus, 0), child);
+
+		BMessage loaded;
+		BFile file((fRoot + "/Pelmora_data").c_str(), B_READ_ONLY);
+		status_t status = file.InitCheck() == B_OK ? loaded.Unflatten(&file) : file.InitCheck();
+		std::string why;
+		int32 top = 0;
+		if (status != B_OK || !HoldsAWholeTable(loaded, &top, &why)
+			|| !HoldsNoEntryTwice(loaded, &why)) {
+			damaged++;
+			ADD_FAILURE() << "after kill " << kill << ": "
+				<< (status != B_OK ? std::string("the file does not load") : why);
+			if (damaged > 5)
+				break;
+		}
+		bool odd = false;
+		bool even = false;
+		for (int32 i = 0; i < 10; i++) {
+			int32 score = 0;
+			loaded.FindInt32(kPrefScore, i, &score);
+			odd = odd || (score > 10 && score % 2 == 1);
+			even = even || (score > 10 && score % 2 == 0);
+		}
+		bothRuns += odd && even ? 1 : 0;
+	}
+	::kill(other, SIGKILL);
+	int otherStatus;
+	ASSERT_EQ(waitpid(other, &otherStatus, 0), other);
+	EXPECT_EQ(damaged, 0);
+	// The saves merged: many files held entries of both runs.
+	EXPECT_GT(bothRuns, 100);
 }
 
 }	// namespace

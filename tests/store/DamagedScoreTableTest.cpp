@@ -85,7 +85,7 @@ protected:
 		fFile = fScratch.File();
 		sPrompted = -1;
 		// As the high-score window does when the player presses Enter.
-		TPreferences::SetNamePrompt([](TPreferences* prefs, TWindow*, int index) {
+		TPreferences::SetNamePrompt([](TPreferences* prefs, TWindow*, int index, uint32) {
 			sPrompted = index;
 			prefs->SetNameAt(index, "ALICE");
 		});

@@ -8,10 +8,16 @@
 #include <File.h>
 #include <Message.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <chrono>
 #include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -63,6 +69,29 @@ protected:
 				table.emplace_back(score, name);
 		}
 		return table;
+	}
+
+	std::vector<char> Bytes()
+	{
+		std::ifstream in(fScratch.File(), std::ios::binary);
+		return std::vector<char>(std::istreambuf_iterator<char>(in),
+			std::istreambuf_iterator<char>());
+	}
+
+	BMessage Loaded()
+	{
+		BMessage loaded;
+		BFile file(fScratch.File().c_str(), B_READ_ONLY);
+		EXPECT_EQ(loaded.Unflatten(&file), B_OK);
+		return loaded;
+	}
+
+	void WriteFile(const BMessage& message)
+	{
+		std::vector<char> bytes(message.FlattenedSize());
+		message.Flatten(bytes.data(), bytes.size());
+		std::ofstream out(fScratch.File(), std::ios::binary | std::ios::trunc);
+		out.write(bytes.data(), bytes.size());
 	}
 
 	static void Enter(TPreferences& prefs, int32 score, const char* name)
@@ -235,6 +264,203 @@ TEST_F(SharedSaveTest, SavesAskedOfTheSaverReachTheFile)
 	prefs.WaitForSaves();
 	TPreferences loaded("Pelmora_data");
 	EXPECT_EQ(loaded.GetInt32(kPrefStartLevel), 9);
+}
+
+TEST_F(SharedSaveTest, AValueSetAgainLeavesAnotherRunsChange)
+{
+	TPreferences first("Pelmora_data");
+	TPreferences second("Pelmora_data");
+	// The other run binds left to A; this one saves its six keys as they stand, as the key window
+	// does, and its options as they are.
+	second.SetInt8(kPrefLeft, 'A');
+	second.SetInt32(kPrefStartLevel, 6);
+	ASSERT_TRUE(second.Save());
+	const char* keys[] = {kPrefLeft, kPrefRight, kPrefDrop, kPrefFast, kPrefCcw, kPrefCw};
+	for (const char* key : keys)
+		first.SetInt8(key, first.GetInt8(key));
+	first.SetInt32(kPrefStartLevel, first.GetInt32(kPrefStartLevel));
+	std::vector<char> before = Bytes();
+	ASSERT_TRUE(first.Save());
+	EXPECT_EQ(Bytes(), before);	// nothing changed
+	TPreferences loaded("Pelmora_data");
+	EXPECT_EQ(loaded.GetInt8(kPrefLeft), 'A');
+	EXPECT_EQ(loaded.GetInt32(kPrefStartLevel), 6);
+}
+
+TEST_F(SharedSaveTest, AFileKeepsExactlyItsKeysUnlessAChangeNeedsOne)
+{
+	struct Case {
+		const char* what;
+		std::function<void(TPreferences&)> change;
+		std::vector<std::string> keys;	// the file's, in its order
+	};
+	const Case cases[] = {
+		{"nothing", [](TPreferences&) {}, {"start_level", "sounds_on"}},
+		{"an option it holds", [](TPreferences& p) { p.SetInt32(kPrefStartLevel, 5); },
+			{"start_level", "sounds_on"}},
+		{"an option it lacks", [](TPreferences& p) { p.SetBool(kPrefShowNext, false); },
+			{"start_level", "sounds_on", "show_next"}},
+		{"a binding set to its default", [](TPreferences& p) { p.SetInt8(kPrefLeft, 'J'); },
+			{"start_level", "sounds_on", "left"}},
+		{"a score that does not enter", [](TPreferences& p) { p.InsertNewScore(nullptr, 0); },
+			{"start_level", "sounds_on"}},
+		{"a score that enters", [](TPreferences& p) { p.InsertNewScore(nullptr, 40); },
+			{"start_level", "sounds_on", "score", "name"}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		{
+			BMessage file(kPreferencesWhat);
+			file.AddInt32(kPrefStartLevel, 3);
+			file.AddBool(kPrefSoundsOn, false);
+			WriteFile(file);
+		}
+		std::vector<char> before = Bytes();
+		{
+			TPreferences prefs("Pelmora_data");
+			ASSERT_EQ(prefs.InitCheck(), B_OK);
+			c.change(prefs);
+			ASSERT_TRUE(prefs.Save());
+		}
+		BMessage loaded = Loaded();
+		std::vector<std::string> keys;
+		char* name = nullptr;
+		type_code type;
+		int32 count = 0;
+		for (int32 i = 0; loaded.GetInfo(B_ANY_TYPE, i, &name, &type, &count) == B_OK; i++) {
+			keys.push_back(name);
+			if (keys.back() == "score" || keys.back() == "name") {
+				EXPECT_EQ(count, 10) << name;
+			}
+		}
+		EXPECT_EQ(keys, c.keys);
+		int32 level = 0;
+		if (c.keys.size() == 2 && loaded.FindInt32(kPrefStartLevel, &level) == B_OK && level == 3) {
+			EXPECT_EQ(Bytes(), before);
+		}
+	}
+}
+
+TEST_F(SharedSaveTest, ANameReachesItsEntryWhereverTheOtherRunsEntriesMovedIt)
+{
+	// The other run's BOB is saved while this run's entry waits for its name: the save between
+	// moves it below BOB, and the name typed afterwards still reaches it.
+	struct Case {
+		const char* what;
+		int32 theirs;
+		int32 ours;
+		Table expected;
+	};
+	const Case cases[] = {
+		{"equal scores", 5, 5, {{900, "OLD"}, {100, "LOW"}, {5, "BOB"}, {5, "ANN"}}},
+		{"a higher score of theirs", 50, 5, {{900, "OLD"}, {100, "LOW"}, {50, "BOB"}, {5, "ANN"}}},
+		{"a higher score of ours", 5, 50, {{900, "OLD"}, {100, "LOW"}, {50, "ANN"}, {5, "BOB"}}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		SetUp();
+		uint32 entry = 0;
+		TPreferences::SetNamePrompt(nullptr);
+		TPreferences first("Pelmora_data");
+		{
+			TPreferences second("Pelmora_data");
+			Enter(second, c.theirs, "BOB");
+		}
+		ASSERT_TRUE(first.InsertNewScore(nullptr, c.ours));
+		for (int32 i = 0; i < 10 && entry == 0; i++)
+			entry = first.EntryAt(i);
+		ASSERT_NE(entry, 0u);
+		ASSERT_TRUE(first.Save());
+		first.SetEntryName(entry, "ANN");
+		ASSERT_TRUE(first.Save());
+		EXPECT_EQ(OnDisk(), c.expected);
+	}
+}
+
+TEST_F(SharedSaveTest, ANameTypedForAnEntryPushedOutGoesOnNoOtherEntry)
+{
+	TPreferences first("Pelmora_data");
+	ASSERT_TRUE(first.InsertNewScore(nullptr, 150));
+	uint32 entry = first.EntryAt(1);
+	ASSERT_NE(entry, 0u);
+	ASSERT_TRUE(first.Save());
+	{
+		TPreferences second("Pelmora_data");
+		for (int32 i = 0; i < 10; i++)
+			Enter(second, 1000 + i, ("P" + std::to_string(i)).c_str());
+	}
+	ASSERT_TRUE(first.Save());
+	EXPECT_EQ(first.EntryRow(entry), -1);
+	first.SetEntryName(entry, "ANN");
+	ASSERT_TRUE(first.Save());
+	Table table = OnDisk();
+	ASSERT_EQ(table.size(), 10u);
+	for (const auto& [score, name] : table) {
+		EXPECT_NE(name, "ANN");
+		EXPECT_EQ(name, "P" + std::to_string(score - 1000));
+	}
+}
+
+// Another holder of the settings folder's lock: a run stopped in the middle of its save.
+class FolderHolder {
+public:
+	explicit FolderHolder(const std::string& folder)
+		:
+		fFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+	{
+		EXPECT_GE(fFd, 0);
+		EXPECT_EQ(flock(fFd, LOCK_EX), 0);
+	}
+	~FolderHolder() { Release(); }
+	void Release()
+	{
+		if (fFd >= 0)
+			close(fFd);
+		fFd = -1;
+	}
+
+private:
+	int fFd;
+};
+
+TEST_F(SharedSaveTest, ALockHeldPastThePatienceIsWaitedForAgainThenToldAtTheEnd)
+{
+	std::vector<char> before = Bytes();
+	{
+		TPreferences prefs("Pelmora_data");
+		prefs.SetLockPatience(std::chrono::milliseconds(50));
+		FolderHolder holder(fScratch.Path());
+		prefs.SetInt32(kPrefStartLevel, 8);
+		EXPECT_FALSE(prefs.Save());	// not yet: the saver tries again
+		EXPECT_TRUE(sTold.empty());
+		EXPECT_EQ(Bytes(), before);
+		// Once the holder lets go, the saver's next try saves.
+		holder.Release();
+		prefs.WaitForSaves();
+		EXPECT_EQ(TPreferences("Pelmora_data").GetInt32(kPrefStartLevel), 8);
+		EXPECT_TRUE(sTold.empty());
+	}
+	before = Bytes();
+	testing::internal::CaptureStderr();
+	bool closed = true;
+	{
+		TPreferences prefs("Pelmora_data");
+		prefs.SetLockPatience(std::chrono::milliseconds(50));
+		FolderHolder holder(fScratch.Path());
+		prefs.SetInt32(kPrefStartLevel, 9);
+		prefs.SaveSoon();
+		// The end of the run does not wait for ever: its save fails and says so.
+		closed = prefs.Close();
+	}
+	std::string told = testing::internal::GetCapturedStderr();
+	EXPECT_FALSE(closed);
+	EXPECT_EQ(Bytes(), before);
+	ASSERT_EQ(sTold.size(), 1u);
+	EXPECT_EQ(sTold[0].first, fScratch.File());
+	EXPECT_EQ(sTold[0].second, "Resource temporarily unavailable");
+	EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+	EXPECT_NE(told.find("could not save the settings to " + fScratch.File()), std::string::npos)
+		<< told;
 }
 
 }	// namespace

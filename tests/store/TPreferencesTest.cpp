@@ -76,7 +76,7 @@ protected:
 		return bytes;
 	}
 
-	static void Prompt(TPreferences* prefs, TWindow* window, int index)
+	static void Prompt(TPreferences* prefs, TWindow* window, int index, uint32 entry)
 	{
 		sPrompts.push_back(index);
 	}
@@ -537,7 +537,7 @@ TEST_F(TPreferencesTest, ShortOrMistypedArraysArePaddedBeforeRanking)
 TEST_F(TPreferencesTest, PromptRunsWithoutTheStoresLock)
 {
 	static std::string seen;
-	TPreferences::SetNamePrompt([](TPreferences* prefs, TWindow*, int index) {
+	TPreferences::SetNamePrompt([](TPreferences* prefs, TWindow*, int index, uint32) {
 		// Another thread must be able to use the store while the prompt runs.
 		std::thread([&] { seen = prefs->NameAt(index) + std::to_string(prefs->ScoreAt(index)); })
 			.join();
