@@ -105,8 +105,8 @@ TPreferences::TPreferences(const char* filename)
 	:
 	BMessage(kPreferencesWhat),
 	status(B_NO_INIT),
-	fNextSerial(0),
 	fChangeSerial(0),
+	fNextSerial(0),
 	fTrackChanges(true),
 	fSavesAsked(0),
 	fSavesDone(0),
