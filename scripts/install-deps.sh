@@ -12,6 +12,7 @@ packages=(
 	dpkg-dev lintian strace desktop-file-utils
 	gettext locales libc-l10n
 	sway wtype grim
+	debootstrap
 )
 
 # The locales the translation tests run in: gettext ignores LANGUAGE under the C locale.
