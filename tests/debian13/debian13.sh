@@ -160,8 +160,8 @@ apt_in() {	# apt_in <root> <apt-get arguments...>
 recipe() {	# recipe <name>
 	case "$1" in
 		base) echo "minbase trixie" ;;
-		player) echo "$(recipe base); ${player_packages[*]}; ${player_downloads[*]}; de_DE" ;;
-		builder) echo "$(recipe base); ${builder_packages[*]}; ${root_locales[*]}" ;;
+		player) echo "$(recipe base); ${player_packages[*]}; ${player_downloads[*]}; de_DE; cleaned" ;;
+		builder) echo "$(recipe base); ${builder_packages[*]}; ${root_locales[*]}; cleaned" ;;
 	esac
 }
 finished() {	# finished <name>
@@ -198,6 +198,8 @@ make_root() {	# make_root <name>: under the cache's lock; what it did in <cache>
 		echo "installing into the $name root: ${packages[*]}"
 		apt_in "$new" install --no-install-recommends "${packages[@]}" >>"$log" 2>&1 \
 			|| { tail -n 40 "$log" >&2; fail "apt-get install failed in the $name root"; }
+		# No package files are kept but those of the package's libraries.
+		apt_in "$new" clean >>"$log" 2>&1
 		if [ ${#downloads[@]} -gt 0 ]; then
 			apt_in "$new" install --no-install-recommends --download-only "${downloads[@]}" \
 				>>"$log" 2>&1 || { tail -n 40 "$log" >&2; fail "apt-get download failed"; }
