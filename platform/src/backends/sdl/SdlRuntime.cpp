@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 namespace BPrivate {
 
@@ -17,8 +18,9 @@ sdl_runtime_at_least(int major, int minor, int patch)
 {
 	SDL_version running;
 	SDL_GetVersion(&running);
-	return SDL_VERSIONNUM(running.major, running.minor, running.patch)
-		>= SDL_VERSIONNUM(major, minor, patch);
+	// Compared part by part: SDL_VERSIONNUM folds a minor of 10 or more into the major's place.
+	return std::tuple<int, int, int>(running.major, running.minor, running.patch)
+		>= std::tuple<int, int, int>(major, minor, patch);
 }
 
 
