@@ -1,6 +1,10 @@
-# Every target of ours is built with these.
+# Every target of ours is built with these; PELMORA_WERROR makes them errors (the Debian 13 pass).
+option(PELMORA_WERROR "Treat the compiler's warnings as errors" OFF)
 function(pelmora_warnings target)
 	target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-multichar -Wno-unused-parameter)
+	if(PELMORA_WERROR)
+		target_compile_options(${target} PRIVATE -Werror)
+	endif()
 endfunction()
 
 # A layer: a static library of the given sources, linked to `deps`.

@@ -15,6 +15,7 @@ packages=(
 	python3-dbus python3-gi
 	gettext locales libc-l10n
 	sway wtype grim xwayland
+	debootstrap
 )
 
 # The locales the translation tests run in: gettext ignores LANGUAGE under the C locale.

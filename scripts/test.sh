@@ -33,6 +33,12 @@ for wm in "" openbox metacity i3; do
 	PELMORA_E2E_WM=$wm ctest --preset e2e -j"$((jobs < 4 ? jobs : 4))"
 done
 
+# Once: the package built here, the native Wayland case, and the source built with warnings as
+# errors and its unit tests, on Debian 13 in roots that debootstrap makes in build/debian13/ (kept
+# for the next runs).
+echo "== Debian 13"
+ctest --preset debian13 -j"$((jobs < 2 ? jobs : 2))"
+
 echo "== AddressSanitizer + UBSan"
 build asan
 ctest --preset asan -j"$jobs"

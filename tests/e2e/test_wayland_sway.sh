@@ -16,8 +16,9 @@ game=$SWAY_GAME_PID
 check_floats "Pelmora v2.0"
 sway_to_names
 check_floats "High Scores..."
-# The game's first window is the parent of the name window.
-grep -q 'xdg_toplevel@[0-9]*\.set_parent(xdg_toplevel@[0-9]*)' "$trace" \
+# The game's first window is the parent of the name window. Objects are "@12" in the trace of
+# libwayland 1.21, "#12" in that of 1.23 (Debian 13).
+grep -Eq 'xdg_toplevel[@#][0-9]+\.set_parent\(xdg_toplevel[@#][0-9]+\)' "$trace" \
 	|| e2e_fail "the name window has no parent"
 type_keys wl
 type_keys -k Return

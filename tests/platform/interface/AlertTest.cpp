@@ -72,8 +72,9 @@ TEST_F(AlertTest, EnterChoosesTheLastButtonAndGoReturnsIt)
 		BAlert* alert = new BAlert("Told", "Something happened.", c.first, c.second);
 		EXPECT_EQ(alert->CountButtons(), c.second != nullptr ? 2 : 1);
 		EXPECT_TRUE(alert->ButtonAt(c.expected)->IsDefault());
-		if (c.second != nullptr)
+		if (c.second != nullptr) {
 			EXPECT_FALSE(alert->ButtonAt(0)->IsDefault());
+		}
 		std::future<int32> choice = std::async(std::launch::async, [alert] { return alert->Go(); });
 		BAlert* shown = Shown("Told");
 		ASSERT_EQ(shown, alert);

@@ -46,7 +46,7 @@ BSound*
 Cue(const char* name)
 {
 	entry_ref ref;
-	EXPECT_EQ(get_ref_for_path((std::string(PELMORA_SOURCE_DIR) + "/sounds/" + name).c_str(), &ref),
+	EXPECT_EQ(get_ref_for_path((std::string(PELMORA_SOURCE_DIR "/sounds/") + name).c_str(), &ref),
 		B_OK);
 	return new BSound(&ref);
 }

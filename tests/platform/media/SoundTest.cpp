@@ -19,7 +19,7 @@ const char* const kCues[] = {"drop.aiff", "fullrow.aiff", "level.aiff", "woohoo.
 std::string
 CuePath(const char* name)
 {
-	return std::string(PELMORA_SOURCE_DIR) + "/sounds/" + name;
+	return std::string(PELMORA_SOURCE_DIR "/sounds/") + name;
 }
 
 entry_ref

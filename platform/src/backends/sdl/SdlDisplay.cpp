@@ -2,6 +2,7 @@
 
 #include "DisplayLoss.h"
 #include "SdlKeys.h"
+#include "SdlRuntime.h"
 #include "VideoDriverChoice.h"
 #include "WaylandWindows.h"
 
@@ -238,6 +239,8 @@ SdlDisplay::Open(const DesktopIdentity& identity)
 				fIdentity.desktopEntry.c_str());
 		}
 		initialised = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+		if (initialised)
+			report_sdl_ways(noCompose != nullptr);
 	}
 	if (!initialised) {
 		report_no_display();

@@ -1,5 +1,7 @@
 #include "WaylandWindows.h"
 
+#include "SdlRuntime.h"
+
 #include <cstring>
 
 namespace BPrivate {
@@ -27,6 +29,15 @@ wayland_video_q()
 }
 
 
+bool
+wayland_limits_at_show()
+{
+	// The first release seen doing it; the ones between were not tried.
+	static const bool atShow = sdl_runtime_at_least(2, 32, 0);
+	return atShow;
+}
+
+
 void
 wayland_window_shown(SDL_Window* window, SDL_Window* parent, bool fixedSize)
 {
@@ -35,7 +46,7 @@ wayland_window_shown(SDL_Window* window, SDL_Window* parent, bool fixedSize)
 	// Set before the show, both reach nothing: the toplevel does not exist yet.
 	if (parent != nullptr)
 		SDL_SetWindowModalFor(window, parent);
-	if (fixedSize) {
+	if (fixedSize && !wayland_limits_at_show()) {
 		int width = 0;
 		int height = 0;
 		SDL_GetWindowSize(window, &width, &height);

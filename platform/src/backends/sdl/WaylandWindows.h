@@ -2,7 +2,8 @@
 // after a window is shown: the fixed size of a window that cannot be resized (minimum size =
 // maximum size, which tiling compositors float) and the parent of a secondary window. SDL makes
 // a window's xdg_toplevel each time it shows it, so this is said on every show, before the first
-// frame maps the window.
+// frame maps the window. SDL 2.32 gives the toplevel the limits set before the show itself, but
+// still not the parent.
 #ifndef _WAYLAND_WINDOWS_H
 #define _WAYLAND_WINDOWS_H
 
@@ -11,6 +12,9 @@
 namespace BPrivate {
 
 bool wayland_video_q();
+
+// Whether the SDL run on sends a window's limits as it makes its toplevel (2.32 on; 2.26 does not).
+bool wayland_limits_at_show();
 
 // Call right after SDL_ShowWindow; does nothing under other video drivers. `parent` may be
 // null; `fixedSize` for windows the user cannot resize.
