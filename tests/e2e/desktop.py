@@ -10,9 +10,10 @@
 #                                      picture on a screen, and finds none of the wrong ones drawn
 #                                      there instead (the scale-1 picture enlarged, the picture
 #                                      at half size and doubled)
-import re, subprocess, sys
+import re, sys
 
 import sway
+from pngfile import read_png
 
 SETS = re.compile(r"-> (\w+)@(\d+)\.(get_xdg_surface|get_toplevel|set_title|destroy)\((.*)\)$")
 ATTACH = re.compile(r"-> wl_surface@(\d+)\.attach\((nil|wl_buffer)")
@@ -52,14 +53,6 @@ def focus(path, title):
 	if not surfaces:
 		return 3
 	return 0 if focused in surfaces else 1
-
-
-def read_png(path):
-	size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True,
-		check=True).stdout.split()
-	data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
-		check=True).stdout
-	return int(size[0]), int(size[1]), data
 
 
 def locate(screen, picture):

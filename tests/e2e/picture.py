@@ -9,6 +9,7 @@ import os, subprocess, sys, time
 os.environ.setdefault("E2E_WELL_X", "0")
 os.environ.setdefault("E2E_WELL_Y", "0")
 import screen  # noqa: E402  (reads the environment set above)
+from pngfile import read_png  # noqa: E402
 
 
 def region(shot, x, y, w, h):
@@ -19,14 +20,6 @@ def region(shot, x, y, w, h):
 def write_png(data, w, h, path):
 	subprocess.run(["convert", "-size", "%dx%d" % (w, h), "-depth", "8", "rgb:-", path],
 		input=data, check=True)
-
-
-def read_png(path):
-	size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True,
-		check=True).stdout.split()
-	data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
-		check=True).stdout
-	return int(size[0]), int(size[1]), data
 
 
 def main(argv):

@@ -11,7 +11,9 @@
 #                                   against the picture: its size in the output's pixels, then
 #                                   the top rows pixel for pixel; prints what differs and fails,
 #                                   or prints "match"
-import json, subprocess, sys
+import json, sys
+
+from pngfile import read_png
 
 PIECES = {(139, 43, 109): "0", (179, 91, 204): "1", (57, 133, 107): "2", (192, 93, 70): "3",
 	(166, 192, 72): "4", (151, 62, 162): "5", (61, 89, 133): "6"}
@@ -79,14 +81,6 @@ def shell(title):
 		return 1
 	print(found[0].get("shell", "?"))
 	return 0
-
-
-def read_png(path):
-	size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True,
-		check=True).stdout.split()
-	data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
-		check=True).stdout
-	return int(size[0]), int(size[1]), data
 
 
 def compare(path, x, y, w, h, scale, picture, rows):
