@@ -117,6 +117,36 @@ class CrashSafeSaveTest : public testing::Test {
 protected:
 	void SetUp() override { fRoot = fScratch.Path(); }
 
+	// A table of ten named entries, scores 10 down to 1.
+	void SaveFullTable()
+	{
+		TPreferences prefs("Pelmora_data");
+		prefs.ApplyDefaults();
+		for (int32 i = 0; i < 10; i++) {
+			prefs.ReplaceInt32(kPrefScore, i, 10 - i);
+			prefs.ReplaceString(kPrefName, i, NameFor(10 - i).c_str());
+		}
+	}
+
+	// Reads `count` notices of the child's on `fd`, then kills the child and waits for it.
+	static void KillAfterNotices(pid_t child, int fd, int count)
+	{
+		char notice;
+		for (int n = 0; n < count; n++)
+			ASSERT_EQ(read(fd, &notice, 1), 1);
+		::kill(child, SIGKILL);
+		close(fd);
+		int childStatus;
+		ASSERT_EQ(waitpid(child, &childStatus, 0), child);
+	}
+
+	// The file as the game reads it, without a store that would save it again.
+	status_t LoadSaved(BMessage* loaded) const
+	{
+		BFile file((fRoot + "/Pelmora_data").c_str(), B_READ_ONLY);
+		return file.InitCheck() == B_OK ? loaded->Unflatten(&file) : file.InitCheck();
+	}
+
 	ScratchSettings fScratch;
 	std::string fRoot;
 };
@@ -159,10 +189,8 @@ TEST_F(CrashSafeSaveTest, AThousandKillsDuringSavesLeaveNoDamagedFile)
 		int childStatus;
 		ASSERT_EQ(waitpid(child, &childStatus, 0), child);
 
-		// Read the file as the game does, without a store that would save it again.
 		BMessage loaded;
-		BFile file((fRoot + "/Pelmora_data").c_str(), B_READ_ONLY);
-		status_t status = file.InitCheck() == B_OK ? loaded.Unflatten(&file) : file.InitCheck();
+		status_t status = LoadSaved(&loaded);
 		std::string why;
 		if (status != B_OK || !HoldsASavedState(loaded, newest, &why)) {
 			damaged++;
@@ -195,14 +223,7 @@ TEST_F(CrashSafeSaveTest, AThousandKillsDuringSavesLeaveNoDamagedFile)
 
 TEST_F(CrashSafeSaveTest, AThousandKillsRightAfterANameIsStoredLeaveAWholeTable)
 {
-	{
-		TPreferences prefs("Pelmora_data");
-		prefs.ApplyDefaults();
-		for (int32 i = 0; i < 10; i++) {
-			prefs.ReplaceInt32(kPrefScore, i, 10 - i);
-			prefs.ReplaceString(kPrefName, i, NameFor(10 - i).c_str());
-		}
-	}
+	SaveFullTable();
 
 	std::mt19937 random(20261226);
 	std::uniform_int_distribution<int> names(1, 3);
@@ -230,18 +251,10 @@ TEST_F(CrashSafeSaveTest, AThousandKillsRightAfterANameIsStoredLeaveAWholeTable)
 			}
 		}
 		close(pipeFds[1]);
-		int wanted = names(random);
-		char stored;
-		for (int n = 0; n < wanted; n++)
-			ASSERT_EQ(read(pipeFds[0], &stored, 1), 1);
-		::kill(child, SIGKILL);
-		close(pipeFds[0]);
-		int childStatus;
-		ASSERT_EQ(waitpid(child, &childStatus, 0), child);
+		ASSERT_NO_FATAL_FAILURE(KillAfterNotices(child, pipeFds[0], names(random)));
 
 		BMessage loaded;
-		BFile file((fRoot + "/Pelmora_data").c_str(), B_READ_ONLY);
-		status_t status = file.InitCheck() == B_OK ? loaded.Unflatten(&file) : file.InitCheck();
+		status_t status = LoadSaved(&loaded);
 		std::string why;
 		int32 newTop = -1;
 		if (status != B_OK || !HoldsAWholeTable(loaded, &newTop, &why) || newTop <= top) {
@@ -309,14 +322,7 @@ EnterScores(int32 parity, int told)
 
 TEST_F(CrashSafeSaveTest, AThousandKillsDuringMergesWithAnotherRunLeaveAWholeTable)
 {
-	{
-		TPreferences prefs("Pelmora_data");
-		prefs.ApplyDefaults();
-		for (int32 i = 0; i < 10; i++) {
-			prefs.ReplaceInt32(kPrefScore, i, 10 - i);
-			prefs.ReplaceString(kPrefName, i, NameFor(10 - i).c_str());
-		}
-	}
+	SaveFullTable();
 	// The other run, all the while: even scores.
 	pid_t other = fork();
 	ASSERT_GE(other, 0);
@@ -337,18 +343,10 @@ TEST_F(CrashSafeSaveTest, AThousandKillsDuringMergesWithAnotherRunLeaveAWholeTab
 			EnterScores(1, pipeFds[1]);
 		}
 		close(pipeFds[1]);
-		int wanted = names(random);
-		char stored;
-		for (int n = 0; n < wanted; n++)
-			ASSERT_EQ(read(pipeFds[0], &stored, 1), 1);
-		::kill(child, SIGKILL);
-		close(pipeFds[0]);
-		int childStatus;
-		ASSERT_EQ(waitpid(child, &childStatus, 0), child);
+		ASSERT_NO_FATAL_FAILURE(KillAfterNotices(child, pipeFds[0], names(random)));
 
 		BMessage loaded;
-		BFile file((fRoot + "/Pelmora_data").c_str(), B_READ_ONLY);
-		status_t status = file.InitCheck() == B_OK ? loaded.Unflatten(&file) : file.InitCheck();
+		status_t status = LoadSaved(&loaded);
 		std::string why;
 		int32 top = 0;
 		if (status != B_OK || !HoldsAWholeTable(loaded, &top, &why)
