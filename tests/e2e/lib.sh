@@ -484,6 +484,16 @@ e2e_game_start() {	# e2e_game_start [program [args...]]
 	e2e_focus "$E2E_GAME_WINDOW"
 }
 
+e2e_game_window_of() {	# e2e_game_window_of <pid>: the main window of that run, when there are several
+	local deadline=$((SECONDS + E2E_TIMEOUT)) id=""
+	while [ -z "$id" ]; do
+		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "run $1 shows no main window"
+		id=$(xdotool search --all --onlyvisible --pid "$1" --name '^Pelmora v2\.0$' 2>/dev/null | head -n 1)
+		[ -n "$id" ] || sleep 0.1
+	done
+	echo "$id"
+}
+
 e2e_menu() {	# e2e_menu <Play|Options> <item label>
 	local x item
 	# Items lie 19 pixels apart under the bar, separators take 9; the order is the menus' own.

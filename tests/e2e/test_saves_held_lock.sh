@@ -12,16 +12,6 @@ score_at() {
 	echo "$((E2E_GAME_X + 216)) $((E2E_GAME_Y + E2E_MENU + 117))"
 }
 
-game_window() {	# game_window <pid>: the main window of that run
-	local deadline=$((SECONDS + E2E_TIMEOUT)) id=""
-	while [ -z "$id" ]; do
-		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "run $1 shows no main window"
-		id=$(xdotool search --all --onlyvisible --pid "$1" --name '^Pelmora v2\.0$' 2>/dev/null | head -n 1)
-		[ -n "$id" ] || sleep 0.1
-	done
-	echo "$id"
-}
-
 land() {	# land <pieces>: a new game, that many pieces dropped, 5 points each
 	local n
 	e2e_key ctrl+n
@@ -60,7 +50,7 @@ names_after_a_held_save() {	# names_after_a_held_save <pieces of run B>
 	# Run B, started after A read the settings, stores BOB and quits.
 	e2e_start "$E2E_BUILD/app/pelmora"
 	E2E_GAME_PID=$E2E_PID
-	E2E_GAME_WINDOW=$(game_window "$E2E_PID")
+	E2E_GAME_WINDOW=$(e2e_game_window_of "$E2E_PID")
 	e2e_wait_pixel "$((E2E_GAME_X + 5))" "$((E2E_GAME_Y + E2E_MENU + 5))" 216,216,216
 	e2e_focus "$E2E_GAME_WINDOW"
 	land "$1"

@@ -4,17 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_game_init "$@"
 
-# game_window <pid>: the main window of that run
-game_window() {
-	local deadline=$((SECONDS + E2E_TIMEOUT)) id=""
-	while [ -z "$id" ]; do
-		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "run $1 shows no main window"
-		id=$(xdotool search --all --onlyvisible --pid "$1" --name '^Pelmora v2\.0$' 2>/dev/null | head -n 1)
-		[ -n "$id" ] || sleep 0.1
-	done
-	echo "$id"
-}
-
 enter_name() {	# enter_name <name keys...>: a high score in the run in E2E_GAME_*
 	e2e_game_to_names
 	e2e_focus "$E2E_NAMES"
@@ -35,7 +24,7 @@ both_runs() {	# both_runs <first|second>: which run quits first
 	# The second run's window opens over the first, at the same place.
 	e2e_start "$E2E_BUILD/app/pelmora"
 	local second_pid=$E2E_PID second_window
-	second_window=$(game_window "$second_pid")
+	second_window=$(e2e_game_window_of "$second_pid")
 	E2E_GAME_PID=$second_pid
 	E2E_GAME_WINDOW=$second_window
 	e2e_wait_pixel "$((E2E_GAME_X + 5))" "$((E2E_GAME_Y + E2E_MENU + 5))" 216,216,216

@@ -4,16 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_game_init "$@"
 
-game_window() {	# game_window <pid>: the main window of that run
-	local deadline=$((SECONDS + E2E_TIMEOUT)) id=""
-	while [ -z "$id" ]; do
-		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "run $1 shows no main window"
-		id=$(xdotool search --all --onlyvisible --pid "$1" --name '^Pelmora v2\.0$' 2>/dev/null | head -n 1)
-		[ -n "$id" ] || sleep 0.1
-	done
-	echo "$id"
-}
-
 save_keys() {	# save_keys [key for left]: the key window of the run in E2E_GAME_*, saved
 	local keys kx ky
 	e2e_focus "$E2E_GAME_WINDOW"
@@ -36,7 +26,7 @@ a_window=$E2E_GAME_WINDOW
 
 e2e_start "$E2E_BUILD/app/pelmora"
 E2E_GAME_PID=$E2E_PID
-E2E_GAME_WINDOW=$(game_window "$E2E_PID")
+E2E_GAME_WINDOW=$(e2e_game_window_of "$E2E_PID")
 e2e_wait_pixel "$((E2E_GAME_X + 5))" "$((E2E_GAME_Y + E2E_MENU + 5))" 216,216,216
 save_keys a
 deadline=$((SECONDS + E2E_TIMEOUT))
