@@ -140,7 +140,7 @@ in_root() {	# in_root <root> <command...>
 	done
 	chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
 		HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive TERM=dumb \
-		PELMORA_JOBS="${PELMORA_JOBS:-$(nproc)}" "$@" &
+		PELMORA_JOBS="${PELMORA_JOBS:-$(nproc)}" KEYBOARD_RUNS="${KEYBOARD_RUNS:-10}" "$@" &
 	local child=$!
 	wait "$child"
 	local status=$?
