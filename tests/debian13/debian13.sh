@@ -5,7 +5,8 @@
 #             archive apt uses here, kept in <build tree>/debian13/ for the next runs
 #   package   the package cpack makes from this build tree installs there with apt-get, is in
 #             place, plays a game that stores a typed name, and apt-get remove takes it away
-#   wayland   tests/e2e/test_wayland_sway.sh there (headless sway), on Debian 13's SDL
+#   wayland   tests/e2e/test_wayland_sway.sh there (headless sway), on Debian 13's SDL, and
+#             test_wayland_keyboards.sh natively (KEYBOARD_RUNS runs, 10)
 #   source    the source builds there with its compiler, warnings as errors, and the unit tests
 #             of a plain tree pass; PELMORA_DEBIAN13_SOURCE=0 skips it (and its root)
 # Each run works in a copy-on-write layer (overlayfs) over a finished root, which stays as it was.
@@ -140,7 +141,7 @@ in_root() {	# in_root <root> <command...>
 	done
 	chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
 		HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive TERM=dumb \
-		PELMORA_JOBS="${PELMORA_JOBS:-$(nproc)}" "$@" &
+		PELMORA_JOBS="${PELMORA_JOBS:-$(nproc)}" KEYBOARD_RUNS="${KEYBOARD_RUNS:-10}" "$@" &
 	local child=$!
 	wait "$child"
 	local status=$?

@@ -91,6 +91,10 @@ wayland)
 	e2e_init "$build"
 	install_package
 	bash "$sources/tests/e2e/test_wayland_sway.sh" "$build" || e2e_fail "test_wayland_sway.sh failed"
+	# Keyboards that come and go, natively on this SDL (no XWayland in this root): the keys'
+	# crash counted, a start after a keyboard came and went clean.
+	KEYBOARDS_XWAYLAND=0 KEYBOARDS_SECOND_START_CLEAN=1 \
+		bash "$sources/tests/e2e/test_wayland_keyboards.sh" "$build" || e2e_fail "test_wayland_keyboards.sh failed"
 	# The branch taken natively.
 	source "$E2E_LIB_DIR/sway.sh"
 	sway_init
