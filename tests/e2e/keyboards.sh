@@ -51,25 +51,6 @@ keyboards_runs() {	# keyboards_runs <runs> <keys> <busy> <program...>
 	kill "${load[@]}" 2>/dev/null
 }
 
-# sway_start without the keyboard it holds: here keyboards are to come and go.
-sway_start_bare() {
-	rm -f "$W"/run/wayland-* "$W"/run/sway-ipc.*
-	"${as_user[@]}" "${user_env[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman \
-		WLR_LIBINPUT_NO_DEVICES=1 sway -c "$W/sway.config" >"$W/sway.log" 2>&1 &
-	e2e_track $!
-	SWAY_PID=$!
-	local deadline=$((SECONDS + E2E_TIMEOUT)) socket
-	WAYLAND_DISPLAY="" SWAYSOCK=""
-	until [ -n "$SWAYSOCK" ] && run_user swaymsg -t get_version >/dev/null 2>&1; do
-		kill -0 "$SWAY_PID" 2>/dev/null || { cat "$W/sway.log" >&2; e2e_fail "sway did not start"; }
-		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "sway does not answer"
-		sleep 0.1
-		socket=$(find "$W/run" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -n 1)
-		WAYLAND_DISPLAY=$socket
-		SWAYSOCK=$(find "$W/run" -maxdepth 1 -type s -name 'sway-ipc.*.sock' | head -n 1)
-	done
-}
-
 #   keyboards_second_start <runs> <program...>   a sway holding a keyboard for each run; the
 #                              program started, a key sent by a wtype of its own, the program
 #                              ended; then started again: counts in $KEYBOARD_CRASHES the second

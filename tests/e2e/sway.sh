@@ -9,6 +9,7 @@
 #   sway_empty_table           a score table of nobody in the settings file
 #   sway_start                 a headless sway with a keyboard held on its seat; its pid in
 #                              $SWAY_PID
+#   sway_start_bare            the same without a keyboard: keyboards come and go with wtype
 #   run_user <command...>      runs a command as the user, in the session
 #   sway_game_start <stderr file> [VAR=value...]   the game natively in the session, its stderr
 #                              in that file; its pid in $SWAY_GAME_PID, its main window's place in
@@ -89,7 +90,8 @@ run_user() {	# run_user <command...>
 	"${as_user[@]}" "${user_env[@]}" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" SWAYSOCK="$SWAYSOCK" "$@"
 }
 
-sway_start() {
+# sway_start without the keyboard it holds, for tests where keyboards are to come and go.
+sway_start_bare() {
 	# A compositor killed before leaves its sockets behind.
 	rm -f "$W"/run/wayland-* "$W"/run/sway-ipc.*
 	"${as_user[@]}" "${user_env[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman \
@@ -106,7 +108,10 @@ sway_start() {
 		WAYLAND_DISPLAY=$socket
 		SWAYSOCK=$(find "$W/run" -maxdepth 1 -type s -name 'sway-ipc.*.sock' | head -n 1)
 	done
+}
 
+sway_start() {
+	sway_start_bare
 	# Headless sway has no keyboard of its own: each wtype adds one for as long as it runs, and a
 	# seat that gains its first keyboard tells its clients so only then, so a key sent before the
 	# game has bound that keyboard would go nowhere. A wtype that only waits holds a keyboard for
@@ -117,7 +122,7 @@ sway_start() {
 	"${as_user[@]}" "${user_env[@]}" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" wtype -s 300000 \
 		>/dev/null 2>&1 &
 	e2e_track $!
-	deadline=$((SECONDS + E2E_TIMEOUT))
+	local deadline=$((SECONDS + E2E_TIMEOUT))
 	until run_user swaymsg -t get_inputs 2>/dev/null | grep -q '"xkb_layout_names"'; do
 		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "the seat has no keyboard with a keymap"
 		sleep 0.1
