@@ -43,15 +43,8 @@ desktop_init() {	# desktop_init <compositor> <tools...>
 	"$PYTHON" -c 'import dbus, gi' 2>/dev/null \
 		|| { echo "SKIP: python3-dbus or python3-gi is not installed"; exit 77; }
 
-	as_user=()
+	e2e_as_user "$compositor"
 	if [ "$(id -u)" -eq 0 ]; then
-		local group
-		group=$(id -gn nobody 2>/dev/null)
-		if ! command -v setpriv >/dev/null || [ -z "$group" ]; then
-			echo "SKIP: no unprivileged user to run $compositor as"
-			exit 77
-		fi
-		as_user=(setpriv --reuid=nobody --regid="$group" --clear-groups)
 		# X servers started as a user put their sockets there; a system keeps it root's and open to
 		# all (a compositor started as the user when it was missing makes it the user's alone).
 		mkdir -p /tmp/.X11-unix && chown root:root /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix

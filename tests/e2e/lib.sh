@@ -484,6 +484,19 @@ e2e_game_start() {	# e2e_game_start [program [args...]]
 	e2e_focus "$E2E_GAME_WINDOW"
 }
 
+e2e_as_user() {	# e2e_as_user <what>: as_user, the prefix that runs <what> as an unprivileged user
+	# (nobody when the test runs as root; the test's own user otherwise); skips (77) without one.
+	as_user=()
+	[ "$(id -u)" -eq 0 ] || return 0
+	local group
+	group=$(id -gn nobody 2>/dev/null)
+	if ! command -v setpriv >/dev/null || [ -z "$group" ]; then
+		echo "SKIP: no unprivileged user to run $1 as"
+		exit 77
+	fi
+	as_user=(setpriv --reuid=nobody --regid="$group" --clear-groups)
+}
+
 e2e_game_window_of() {	# e2e_game_window_of <pid>: the main window of that run, when there are several
 	local deadline=$((SECONDS + E2E_TIMEOUT)) id=""
 	while [ -z "$id" ]; do

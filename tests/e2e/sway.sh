@@ -40,16 +40,7 @@ sway_init() {
 	done
 	[ -x "$E2E_BUILD/app/pelmora" ] || e2e_fail "no game at $E2E_BUILD/app/pelmora"
 
-	as_user=()
-	if [ "$(id -u)" -eq 0 ]; then
-		local group
-		group=$(id -gn nobody 2>/dev/null)
-		if ! command -v setpriv >/dev/null || [ -z "$group" ]; then
-			echo "SKIP: no unprivileged user to run sway as"
-			exit 77
-		fi
-		as_user=(setpriv --reuid=nobody --regid="$group" --clear-groups)
-	fi
+	e2e_as_user sway
 
 	# Everything the user reads or writes lies in a folder of its own; the game is copied there
 	# with its cues, since the build tree may sit where that user cannot go.
