@@ -9,6 +9,29 @@
 #                              counts in $KEYBOARD_CRASHES the runs ended by a signal other than
 #                              that SIGTERM
 
+# keyboards_display: in $KEYBOARDS_DISPLAY, XWayland's DISPLAY when KEYBOARDS_PLAIN is set
+keyboards_display() {
+	KEYBOARDS_DISPLAY=()
+	if [ -n "${KEYBOARDS_PLAIN:-}" ]; then
+		sway_x11_display
+		KEYBOARDS_DISPLAY=(DISPLAY="$SWAY_DISPLAY")
+	fi
+}
+
+# keyboards_start <run> <program...>: the program in the session, its pid in $E2E_PID, once sway
+# has its window (or it has ended)
+keyboards_start() {
+	local run=$1 deadline=$((SECONDS + E2E_TIMEOUT))
+	shift
+	e2e_start "${as_user[@]}" "${user_env[@]}" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
+		"${KEYBOARDS_DISPLAY[@]}" SDL_AUDIODRIVER=dummy "$@"
+	until run_user swaymsg -t get_tree 2>/dev/null | grep -q "\"pid\": $E2E_PID,"; do
+		kill -0 "$E2E_PID" 2>/dev/null || break
+		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "run $run: no window"
+		sleep 0.1
+	done
+}
+
 keyboards_runs() {	# keyboards_runs <runs> <keys> <busy> <program...>
 	local runs=$1 keys=$2 busy=$3 run key program status load=()
 	shift 3
@@ -20,20 +43,9 @@ keyboards_runs() {	# keyboards_runs <runs> <keys> <busy> <program...>
 	done
 	for ((run = 1; run <= runs; run++)); do
 		sway_start_bare
-		local display=()
-		if [ -n "${KEYBOARDS_PLAIN:-}" ]; then
-			sway_x11_display
-			display=(DISPLAY="$SWAY_DISPLAY")
-		fi
-		e2e_start "${as_user[@]}" "${user_env[@]}" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
-			"${display[@]}" SDL_AUDIODRIVER=dummy "$@"
+		keyboards_display
+		keyboards_start "$run" "$@"
 		program=$E2E_PID
-		local deadline=$((SECONDS + E2E_TIMEOUT))
-		until run_user swaymsg -t get_tree 2>/dev/null | grep -q "\"pid\": $program,"; do
-			kill -0 "$program" 2>/dev/null || break
-			[ "$SECONDS" -lt "$deadline" ] || e2e_fail "run $run: no window"
-			sleep 0.1
-		done
 		for ((key = 0; key < keys; key++)); do
 			kill -0 "$program" 2>/dev/null || break
 			run_user wtype a >/dev/null 2>&1
@@ -61,21 +73,10 @@ keyboards_second_start() {	# keyboards_second_start <runs> <program...>
 	KEYBOARD_CRASHES=0
 	for ((run = 1; run <= runs; run++)); do
 		sway_start
-		local display=()
-		if [ -n "${KEYBOARDS_PLAIN:-}" ]; then
-			sway_x11_display
-			display=(DISPLAY="$SWAY_DISPLAY")
-		fi
+		keyboards_display
 		for round in 1 2; do
-			e2e_start "${as_user[@]}" "${user_env[@]}" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
-				"${display[@]}" SDL_AUDIODRIVER=dummy "$@"
+			keyboards_start "$run" "$@"
 			program=$E2E_PID
-			local deadline=$((SECONDS + E2E_TIMEOUT))
-			until run_user swaymsg -t get_tree 2>/dev/null | grep -q "\"pid\": $program,"; do
-				kill -0 "$program" 2>/dev/null || break
-				[ "$SECONDS" -lt "$deadline" ] || e2e_fail "run $run: no window"
-				sleep 0.1
-			done
 			[ "$round" = 2 ] || run_user wtype a >/dev/null 2>&1
 			sleep 0.5
 			kill -TERM "$program" 2>/dev/null

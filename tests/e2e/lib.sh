@@ -507,6 +507,15 @@ e2e_game_window_of() {	# e2e_game_window_of <pid>: the main window of that run, 
 	echo "$id"
 }
 
+e2e_game_start_another() {	# after e2e_game_start: another run, the one in E2E_GAME_* from now
+	local n=$E2E_SCALE
+	e2e_start "$E2E_BUILD/app/pelmora"
+	E2E_GAME_PID=$E2E_PID
+	E2E_GAME_WINDOW=$(e2e_game_window_of "$E2E_PID")
+	# Over the first run's window, where the first frame is on the screen once its frame is.
+	e2e_wait_pixel "$((E2E_GAME_X + 5 * n))" "$((E2E_GAME_Y + (E2E_MENU + 5) * n))" 216,216,216
+}
+
 e2e_menu() {	# e2e_menu <Play|Options> <item label>
 	local x item
 	# Items lie 19 pixels apart under the bar, separators take 9; the order is the menus' own.

@@ -48,10 +48,7 @@ names_after_a_held_save() {	# names_after_a_held_save <pieces of run B>
 	a_window=$E2E_GAME_WINDOW
 
 	# Run B, started after A read the settings, stores BOB and quits.
-	e2e_start "$E2E_BUILD/app/pelmora"
-	E2E_GAME_PID=$E2E_PID
-	E2E_GAME_WINDOW=$(e2e_game_window_of "$E2E_PID")
-	e2e_wait_pixel "$((E2E_GAME_X + 5))" "$((E2E_GAME_Y + E2E_MENU + 5))" 216,216,216
+	e2e_game_start_another
 	e2e_focus "$E2E_GAME_WINDOW"
 	land "$1"
 	e2e_key ctrl+a

@@ -24,10 +24,7 @@ e2e_game_start
 a_pid=$E2E_GAME_PID
 a_window=$E2E_GAME_WINDOW
 
-e2e_start "$E2E_BUILD/app/pelmora"
-E2E_GAME_PID=$E2E_PID
-E2E_GAME_WINDOW=$(e2e_game_window_of "$E2E_PID")
-e2e_wait_pixel "$((E2E_GAME_X + 5))" "$((E2E_GAME_Y + E2E_MENU + 5))" 216,216,216
+e2e_game_start_another
 save_keys a
 deadline=$((SECONDS + E2E_TIMEOUT))
 until [ "$(e2e_prefs get "$file" left 2>/dev/null)" = 65 ]; do
