@@ -154,7 +154,8 @@ game_window_gone() {	# game_window_gone <name> <title>
 }
 
 screen_shot() {	# screen_shot: the screen now in $W/run/shot.ppm
-	desktop_shot "$W/run/shot.ppm" || e2e_fail "cannot take a picture of the screen"
+	desktop_shot "$W/run/shot.ppm" \
+		|| { tail -n 20 "$W/keys.log" >&2; e2e_fail "cannot take a picture of the screen"; }
 }
 
 game_find() {	# game_find <png> <rows> <yes|no>

@@ -72,25 +72,46 @@ class Session:
 				self.press(sym, False)
 			time.sleep(0.03)
 
-	def watch(self, size):
+	def watch(self, size, pid_file):
 		# One consumer for the whole session: mutter sends a frame when the screen changes (and
 		# one at the start), so the last frame read is the screen now.
 		self.size, self.frame, self.lock = size, None, threading.Condition()
-		width, height = size
+		self.pid_file, self.stopping = pid_file, False
+		self.start_caster()
+		threading.Thread(target=self.read_frames, daemon=True).start()
+
+	def start_caster(self):
+		width, height = self.size
 		self.caster = subprocess.Popen(["gst-launch-1.0", "-q", "pipewiresrc", "path=%d" % self.node,
 			"always-copy=true", "!", "videoconvert", "!", "video/x-raw,format=RGB,width=%d,height=%d" % (width, height), "!",
 			"fdsink", "fd=1"], stdout=subprocess.PIPE)
-		threading.Thread(target=self.read_frames, daemon=True).start()
+		# The caller ends the reader itself too, should this end without its clean-up.
+		with open(self.pid_file + ".new", "w") as f:
+			f.write("%d\n" % self.caster.pid)
+		os.rename(self.pid_file + ".new", self.pid_file)
 
 	def read_frames(self):
 		width, height = self.size
 		while True:
 			frame = self.caster.stdout.read(width * height * 3)
-			if len(frame) < width * height * 3:
+			if len(frame) == width * height * 3:
+				with self.lock:
+					self.frame = frame
+					self.lock.notify_all()
+				continue
+			# A stream that mutter gives at another size first, while the monitor's scale is
+			# still being applied, ends the pipeline; a new one starts with the current frame.
+			status = self.caster.wait()
+			if self.stopping:
 				return
-			with self.lock:
-				self.frame = frame
-				self.lock.notify_all()
+			print("the screen cast's reader ended (%d); starting it again" % status, file=sys.stderr,
+				flush=True)
+			time.sleep(0.5)
+			self.start_caster()
+
+	def stop(self):
+		self.stopping = True
+		self.caster.terminate()
 
 	def shot(self, path):
 		with self.lock:
@@ -105,16 +126,13 @@ class Session:
 
 def serve(path, connector, size):
 	session = Session(connector)
-	session.watch(tuple(map(int, size.split("x"))))
-	# The caller ends the reader itself too, should this end without its clean-up.
-	with open(path + ".caster", "w") as f:
-		f.write("%d\n" % session.caster.pid)
+	session.watch(tuple(map(int, size.split("x"))), path + ".caster")
 	# Ended, it ends its screen cast's reader too.
 	signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
 	try:
 		answer(path, session)
 	finally:
-		session.caster.terminate()
+		session.stop()
 
 
 def answer(path, session):

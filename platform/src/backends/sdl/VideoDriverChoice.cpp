@@ -48,8 +48,21 @@ output_scale(void* data, wl_output*, int32_t factor)
 }
 
 
-const wl_output_listener kOutputListener = {output_geometry, output_mode, output_done,
-	output_scale};
+// Newer protocol headers add events after scale (name, description); the output is bound at
+// version 2, which sends none of them, so they stay null.
+wl_output_listener
+make_output_listener()
+{
+	wl_output_listener listener{};
+	listener.geometry = output_geometry;
+	listener.mode = output_mode;
+	listener.done = output_done;
+	listener.scale = output_scale;
+	return listener;
+}
+
+
+const wl_output_listener kOutputListener = make_output_listener();
 
 
 void
