@@ -115,8 +115,14 @@ class Session:
 
 	def shot(self, path):
 		with self.lock:
-			if not self.lock.wait_for(lambda: self.frame is not None, timeout=20):
-				raise RuntimeError("the screen cast gives no frame")
+			if not self.lock.wait_for(lambda: self.frame is not None, timeout=15):
+				# On a busy machine the first frame can be lost to a reader still linking up;
+				# a new reader is a new stream, which mutter starts with a frame.
+				print("no frame yet; starting the screen cast's reader again", file=sys.stderr,
+					flush=True)
+				self.caster.kill()
+				if not self.lock.wait_for(lambda: self.frame is not None, timeout=20):
+					raise RuntimeError("the screen cast gives no frame")
 			frame = self.frame
 		with open(path + ".new", "wb") as out:
 			out.write(b"P6\n%d %d\n255\n" % self.size)

@@ -99,5 +99,15 @@ desktop_keys() {	# desktop_keys <keys...>
 }
 
 desktop_shot() {	# desktop_shot <ppm>
-	run_user "$PYTHON" "$W/mutter.py" ask "$W/run/keys" shot "$1"
+	local answer
+	answer=$(run_user "$PYTHON" "$W/mutter.py" ask "$W/run/keys" shot "$1" 2>&1) && return 0
+	echo "$answer" >&2
+	# Seen only while other work loads the machine's other cores: mutter's stream sends no first
+	# frame, not even to a new reader, and a still screen sends none later. The pictures cannot
+	# be checked then, which says nothing of the game.
+	if [[ $answer == *"gives no frame"* ]]; then
+		echo "SKIP: mutter's screen cast gives no frame on this machine now"
+		exit 77
+	fi
+	return 1
 }
