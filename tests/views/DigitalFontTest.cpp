@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -92,20 +97,98 @@ INSTANTIATE_TEST_SUITE_P(Bytes, DigitalFontBlankTest,
 		0x7f, 0x80, 0xa9, 0xc3, 0xff));
 
 
-TEST(DigitalFontTest, GlyphSegmentCounts)
+// Every glyph as the anchor pairs of its segments: the glyph has that many segments, the middle
+// of each is inked, and every probe that no segment comes near stays blank. The probes are the
+// anchors and the middles of all segments of all glyphs, so a segment moved to another place
+// inks a probe it must not.
+TEST(DigitalFontTest, EveryGlyphDrawsItsSegmentsAndNothingElse)
 {
-	struct {
+	const BPoint anchors[11] = {{0, 0}, {5, 0}, {10, 0}, {0, 10}, {5, 10}, {10, 10}, {0, 20},
+		{5, 20}, {10, 20}, {10, 5}, {10, 15}};
+	struct Glyph {
 		char c;
-		int32 segments;
-	} const cases[] = {
-		{'-', 2}, {'0', 6}, {'1', 2}, {'2', 5}, {'3', 5}, {'4', 4}, {'5', 5}, {'6', 6}, {'7', 3},
-		{'8', 7}, {'9', 5}, {'A', 6}, {'B', 7}, {'C', 4}, {'D', 8}, {'E', 5}, {'F', 4}, {'G', 6},
-		{'H', 5}, {'I', 6}, {'J', 3}, {'K', 4}, {'L', 3}, {'M', 6}, {'N', 6}, {'O', 6}, {'P', 5},
-		{'Q', 7}, {'R', 6}, {'S', 5}, {'T', 3}, {'U', 5}, {'V', 4}, {'W', 6}, {'X', 4}, {'Y', 3},
-		{'Z', 4}
+		std::vector<std::pair<int, int>> segments;
 	};
-	for (const auto& c : cases)
-		EXPECT_EQ(DigitalFont::SegmentCount((unsigned char)c.c), c.segments) << c.c;
+	const Glyph glyphs[] = {
+		{'-', {{3, 4}, {4, 5}}},
+		{'0', {{0, 2}, {0, 3}, {3, 6}, {6, 8}, {8, 5}, {5, 2}}},
+		{'1', {{1, 4}, {4, 7}}},
+		{'2', {{0, 2}, {2, 5}, {5, 3}, {3, 6}, {6, 8}}},
+		{'3', {{0, 2}, {2, 5}, {5, 3}, {5, 8}, {8, 6}}},
+		{'4', {{0, 3}, {3, 5}, {2, 5}, {5, 8}}},
+		{'5', {{0, 2}, {0, 3}, {3, 5}, {5, 8}, {8, 6}}},
+		{'6', {{0, 2}, {0, 3}, {3, 6}, {6, 8}, {8, 5}, {5, 3}}},
+		{'7', {{0, 2}, {2, 4}, {4, 7}}},
+		{'8', {{0, 2}, {2, 5}, {5, 8}, {8, 6}, {6, 3}, {3, 0}, {3, 5}}},
+		{'9', {{0, 2}, {2, 5}, {5, 8}, {3, 0}, {3, 5}}},
+		{'A', {{6, 3}, {3, 0}, {0, 2}, {2, 5}, {5, 8}, {3, 5}}},
+		{'B', {{0, 2}, {2, 5}, {5, 8}, {8, 6}, {6, 3}, {3, 0}, {3, 5}}},
+		{'C', {{0, 2}, {3, 0}, {6, 3}, {6, 8}}},
+		{'D', {{6, 3}, {3, 0}, {0, 1}, {1, 9}, {9, 5}, {5, 10}, {10, 7}, {7, 6}}},
+		{'E', {{0, 2}, {3, 0}, {6, 3}, {6, 8}, {3, 5}}},
+		{'F', {{0, 2}, {3, 0}, {6, 3}, {3, 5}}},
+		{'G', {{0, 2}, {0, 3}, {3, 6}, {6, 8}, {8, 5}, {5, 4}}},
+		{'H', {{0, 3}, {3, 6}, {2, 5}, {5, 8}, {3, 5}}},
+		{'I', {{0, 1}, {1, 2}, {1, 4}, {4, 7}, {6, 7}, {7, 8}}},
+		{'J', {{2, 5}, {5, 8}, {8, 6}}},
+		{'K', {{0, 3}, {3, 6}, {3, 2}, {3, 8}}},
+		{'L', {{0, 3}, {3, 6}, {6, 8}}},
+		{'M', {{0, 3}, {3, 6}, {0, 4}, {2, 4}, {2, 5}, {5, 8}}},
+		{'N', {{0, 3}, {3, 6}, {0, 4}, {4, 8}, {5, 8}, {2, 5}}},
+		{'O', {{0, 3}, {3, 6}, {0, 2}, {2, 5}, {5, 8}, {6, 8}}},
+		{'P', {{6, 3}, {3, 0}, {0, 2}, {2, 5}, {5, 3}}},
+		{'Q', {{0, 3}, {3, 6}, {6, 8}, {8, 5}, {5, 2}, {0, 2}, {4, 8}}},
+		{'R', {{0, 3}, {3, 6}, {0, 2}, {2, 5}, {5, 3}, {3, 8}}},
+		{'S', {{0, 2}, {0, 3}, {3, 5}, {5, 8}, {8, 6}}},
+		{'T', {{0, 2}, {1, 4}, {4, 7}}},
+		{'U', {{0, 3}, {3, 6}, {6, 8}, {8, 5}, {5, 2}}},
+		{'V', {{0, 3}, {3, 7}, {7, 5}, {5, 2}}},
+		{'W', {{0, 3}, {3, 6}, {6, 4}, {4, 8}, {8, 5}, {5, 2}}},
+		{'X', {{0, 4}, {4, 2}, {4, 6}, {4, 8}}},
+		{'Y', {{0, 4}, {4, 2}, {4, 7}}},
+		{'Z', {{0, 2}, {2, 4}, {4, 6}, {6, 8}}},
+	};
+	ASSERT_EQ(std::size(glyphs), 37u);
+
+	std::vector<BPoint> probes(std::begin(anchors), std::end(anchors));
+	for (const Glyph& glyph : glyphs) {
+		for (auto [from, to] : glyph.segments)
+			probes.push_back(BPoint((anchors[from].x + anchors[to].x) / 2,
+				(anchors[from].y + anchors[to].y) / 2));
+	}
+	// How far a point of the cell is from the nearest segment of the glyph.
+	auto distance = [&](const Glyph& glyph, BPoint p) {
+		float nearest = 1e9f;
+		for (auto [from, to] : glyph.segments) {
+			const BPoint a = anchors[from];
+			const BPoint d = anchors[to] - a;
+			const float t = std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y)
+				/ (d.x * d.x + d.y * d.y), 0.0f, 1.0f);
+			nearest = std::min(nearest, std::hypot(a.x + t * d.x - p.x, a.y + t * d.y - p.y));
+		}
+		return nearest;
+	};
+	// The pen is 3 pixels wide: a probe this far from every segment is clear of all of them.
+	const float kClear = 2.5f;
+
+	for (const Glyph& glyph : glyphs) {
+		EXPECT_EQ(DigitalFont::SegmentCount((unsigned char)glyph.c),
+			(int32)glyph.segments.size()) << glyph.c;
+		const char text[2] = {glyph.c, '\0'};
+		Font font(text);
+		font.view.Draw(BRect());
+		for (BPoint p : probes) {
+			// The first cell's top left corner is at (4, 5) of the view.
+			const int32 x = 4 + (int32)p.x;
+			const int32 y = 5 + (int32)p.y;
+			const float d = distance(glyph, p);
+			if (d < 0.01f) {
+				EXPECT_EQ(font.At(x, y), kInk) << glyph.c << " at " << p.x << ", " << p.y;
+			} else if (d >= kClear) {
+				EXPECT_EQ(font.At(x, y), BGCOLOR) << glyph.c << " at " << p.x << ", " << p.y;
+			}
+		}
+	}
 }
 
 
