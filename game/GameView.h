@@ -83,6 +83,7 @@ public:
 
 	// For tests, the autoplay driver and the gallery.
 	int32 Score() const { return score; }
+	void SetScoreForTest(int32 value) { score = value; }
 	int32 Level() const { return level.load(); }
 	int32 Lines() const { return lines; }
 	int32 StartLevel() const { return startLevel; }

@@ -68,6 +68,45 @@ TEST_F(GameViewTest, ScoreShowsWithSixDigitsAtLeast)
 }
 
 
+// A landing on a score already high: the view shows every digit past six, and the score stops at
+// the largest it can hold.
+struct HighScoreCase {
+	int32 before;
+	int32 startLevel;
+	int32 rows;
+	int32 after;
+	const char* shown;
+};
+
+void
+PrintTo(const HighScoreCase& c, std::ostream* out)
+{
+	*out << c.before << " at level " << c.startLevel << ", " << c.rows << " rows";
+}
+
+class GameViewHighScoreTest : public GameFixture,
+	public testing::WithParamInterface<HighScoreCase> {};
+
+TEST_P(GameViewHighScoreTest, ScoreShowsAllItsDigitsAndStopsAtTheLargest)
+{
+	const HighScoreCase c = GetParam();
+	SetStart(c.startLevel);
+	StartGame();
+	Locked([&] { Game()->SetScoreForTest(c.before); });
+	ClearRowsWithBar(c.rows);
+	Locked([&] {
+		EXPECT_EQ(Game()->Score(), c.after);
+		EXPECT_STREQ(fWindow->Score()->GetText(), c.shown);
+	});
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, GameViewHighScoreTest, testing::Values(
+	HighScoreCase{999995, 1, 0, 1000000, "1000000"},
+	HighScoreCase{1234000, 2, 1, 1234030, "1234030"},
+	HighScoreCase{INT32_MAX - 4, 1, 0, INT32_MAX, "2147483647"},
+	HighScoreCase{INT32_MAX, 15, 4, INT32_MAX, "2147483647"}));
+
+
 TEST_F(GameViewTest, LevelRisesOncePerLanding)
 {
 	SetStart(1);
