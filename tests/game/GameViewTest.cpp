@@ -9,6 +9,7 @@
 #include <StringView.h>
 #include <View.h>
 
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -292,6 +293,47 @@ TEST_F(GameViewTest, DropWinsOverLeftOnTheSameKey)
 		EXPECT_EQ(Game()->CellAt(3, 19), Game()->EmptyColor());
 		EXPECT_NE(Game()->CellAt(6, 19), Game()->EmptyColor());
 	});
+}
+
+
+// A key bound to several actions plays the first of them in the order drop, fast, left, right,
+// ccw, cw: with the key taken from each action in turn, the next one plays.
+TEST_F(GameViewTest, AKeyOfSeveralActionsPlaysTheFirstInOrder)
+{
+	struct Action {
+		const char* pref;
+		int8 ownKey;		// once the shared key is taken from it
+		bool lands;
+		BPoint position;	// where the flat bar from (5, 0) goes, when it does not land
+		BPoint firstCell;
+	};
+	const Action order[] = {
+		{kPrefDrop, '1', true, BPoint(), BPoint()},
+		{kPrefFast, '2', false, BPoint(5, 1), BPoint(-1, 0)},
+		{kPrefLeft, '3', false, BPoint(4, 0), BPoint(-1, 0)},
+		{kPrefRight, '4', false, BPoint(6, 0), BPoint(-1, 0)},
+		{kPrefCcw, '5', false, BPoint(5, 0), BPoint(0, 1)},
+		{kPrefCw, '6', false, BPoint(5, 0), BPoint(0, -1)},
+	};
+	StartGame();
+	for (size_t first = 0; first < std::size(order); first++) {
+		SCOPED_TRACE(order[first].pref);
+		for (size_t i = 0; i < std::size(order); i++)
+			fPrefs->SetInt8(order[i].pref, i < first ? order[i].ownKey : 'J');
+		Locked([&] { Game()->PrefsChanged(); });
+		FallingPiece(1);	// the bar, flat in row 0, columns 4 to 7
+		Vandrix* falling = Locked([&] { return Game()->CurrentPiece(); });
+		Press("j");
+		Locked([&] {
+			const Action& a = order[first];
+			Vandrix* piece = Game()->CurrentPiece();
+			EXPECT_EQ(piece != falling, a.lands);
+			if (!a.lands) {
+				EXPECT_EQ(piece->Position(), a.position);
+				EXPECT_EQ(piece->Cells()[0], a.firstCell);
+			}
+		});
+	}
 }
 
 
