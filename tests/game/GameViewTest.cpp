@@ -793,6 +793,18 @@ TEST(GameViewGravityTest, IntervalShrinksWithTheLevel)
 }
 
 
+// The gravity thread has woken for every wake-up that came due, posted its tick and sleeps again.
+// No wake-up due first, then asleep: the other order can see it asleep just before it wakes, and
+// then not due.
+bool
+GravityAsleep()
+{
+	return wait_until(nullptr, [] {
+		return !BPrivate::virtual_sleeper_due() && BPrivate::virtual_sleepers() == 1;
+	});
+}
+
+
 class GameViewTimerTest : public GameFixture, public testing::WithParamInterface<int32> {};
 
 TEST_P(GameViewTimerTest, FirstTickComesOneIntervalAfterTheStart)
@@ -803,9 +815,9 @@ TEST_P(GameViewTimerTest, FirstTickComesOneIntervalAfterTheStart)
 	ASSERT_TRUE(wait_until(nullptr, [] { return BPrivate::virtual_sleepers() == 1; }));
 	const bigtime_t interval = GameView::GravityInterval(level);
 
+	// A tick due now would have been posted before the thread sleeps again.
 	BPrivate::advance_virtual_clock(interval - 1);
-	ASSERT_TRUE(Idle());
-	ASSERT_TRUE(wait_until(nullptr, [] { return BPrivate::virtual_sleepers() == 1; }));
+	ASSERT_TRUE(GravityAsleep());
 	ASSERT_TRUE(Idle());
 	Locked([&] { EXPECT_EQ(Game()->CurrentPiece(), nullptr); });
 
@@ -814,7 +826,7 @@ TEST_P(GameViewTimerTest, FirstTickComesOneIntervalAfterTheStart)
 		return Locked([&] { return Game()->CurrentPiece() != nullptr; });
 	}));
 	// The second tick brings the first piece into the well.
-	ASSERT_TRUE(wait_until(nullptr, [] { return BPrivate::virtual_sleepers() == 1; }));
+	ASSERT_TRUE(GravityAsleep());
 	BPrivate::advance_virtual_clock(interval);
 	ASSERT_TRUE(wait_until(Display(), [&] {
 		return Locked([&] { return Game()->CurrentPiece()->Position().y == 0; });
@@ -822,16 +834,6 @@ TEST_P(GameViewTimerTest, FirstTickComesOneIntervalAfterTheStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GameViewTimerTest, testing::Values(1, 15, 40));
-
-
-// The gravity thread has woken for every wake-up that came due and sleeps again.
-bool
-GravityAsleep()
-{
-	return wait_until(nullptr, [] {
-		return BPrivate::virtual_sleepers() == 1 && !BPrivate::virtual_sleeper_due();
-	});
-}
 
 
 TEST_F(GameViewTest, NoTickIsPostedWhileAPieceRests)

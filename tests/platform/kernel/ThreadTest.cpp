@@ -27,6 +27,17 @@ WaitFor(Predicate predicate)
 	return true;
 }
 
+// The one sleeper has woken for every wake-up that came due and sleeps again: a wake-up due now
+// would have been counted before this holds. No wake-up due first, then asleep: the other order
+// can see it asleep just before it wakes, and then not due.
+bool
+SleepsOn()
+{
+	return WaitFor([] {
+		return !BPrivate::virtual_sleeper_due() && BPrivate::virtual_sleepers() == 1;
+	});
+}
+
 std::atomic<int32> sRuns{0};
 
 int32
@@ -39,6 +50,12 @@ CountRun(void* data)
 struct Unwound {
 	std::atomic<bool>* flag;
 	~Unwound() { *flag = true; }
+};
+
+// Ends the thread however the test ends, so that a failed test leaves no sleeper behind for the next.
+struct Reaper {
+	thread_id thread;
+	~Reaper() { kill_thread(thread); }
 };
 
 struct SleeperState {
@@ -162,12 +179,13 @@ TEST_F(VirtualClockTest, SpawnedSleeperWakesWhenVirtualTimeReachesItsWakeUp)
 	SleeperState state;
 	state.interval = 900000;
 	thread_id thread = spawn_thread(Sleeper, "timer", B_NORMAL_PRIORITY, &state);
+	Reaper reaper{thread};
 	ASSERT_EQ(resume_thread(thread), B_OK);
 	ASSERT_TRUE(WaitFor([] { return BPrivate::virtual_sleepers() == 1; }));
 
 	BPrivate::advance_virtual_clock(899999);
+	ASSERT_TRUE(SleepsOn());
 	EXPECT_EQ(state.wakeUps.load(), 0);
-	EXPECT_EQ(BPrivate::virtual_sleepers(), 1);
 	BPrivate::advance_virtual_clock(1);
 	ASSERT_TRUE(WaitFor([&] { return state.wakeUps.load() == 1; }));
 	ASSERT_TRUE(WaitFor([] { return BPrivate::virtual_sleepers() == 1; }));
@@ -186,18 +204,19 @@ TEST_F(VirtualClockTest, ASleeperIsDueFromItsWakeUpUntilItRunsOn)
 	SleeperState state;
 	state.interval = 300000;
 	thread_id thread = spawn_thread(Sleeper, "due", B_NORMAL_PRIORITY, &state);
+	Reaper reaper{thread};
 	ASSERT_EQ(resume_thread(thread), B_OK);
 	ASSERT_TRUE(WaitFor([] { return BPrivate::virtual_sleepers() == 1; }));
 	EXPECT_FALSE(BPrivate::virtual_sleeper_due());
 	BPrivate::advance_virtual_clock(299999);
 	EXPECT_FALSE(BPrivate::virtual_sleeper_due());
+	ASSERT_TRUE(SleepsOn());
+	EXPECT_EQ(state.wakeUps.load(), 0);
 
 	BPrivate::advance_virtual_clock(1);
 	// Due until it has woken; asleep again for its next turn, it is due no more.
 	ASSERT_TRUE(WaitFor([&] { return state.wakeUps.load() == 1; }));
-	ASSERT_TRUE(WaitFor([] {
-		return !BPrivate::virtual_sleeper_due() && BPrivate::virtual_sleepers() == 1;
-	}));
+	ASSERT_TRUE(SleepsOn());
 	EXPECT_EQ(kill_thread(thread), B_OK);
 	EXPECT_FALSE(BPrivate::virtual_sleeper_due());
 }
