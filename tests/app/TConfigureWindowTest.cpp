@@ -107,22 +107,37 @@ TEST_F(TConfigureWindowTest, AFreeKeyIsTakenInUpperCase)
 	EXPECT_EQ("<LEFT>", Labels()[1]);
 }
 
-TEST_F(TConfigureWindowTest, AKeyAlreadyBoundIsRefusedWithABeep)
+// Each row's key, in either case, is refused with a beep in another row and in its own, and
+// KeyUniqueQ knows it; a free key and an arrow are unique.
+TEST_F(TConfigureWindowTest, EveryRowsKeyIsRefusedWithABeep)
 {
 	struct Case {
-		int row;
-		const char* bytes;
+		const char* action;
+		const char* key;	// upper case
+		const char* lower;
+		int typedInto;		// the row the key is typed into
 	};
-	// Another row's key, the row's own key, and a letter case of one.
-	const Case cases[] = {{0, "L"}, {0, "J"}, {0, "j"}, {4, " "}, {2, "u"}};
+	// Rows top to bottom: left, right, cw, ccw, fast, drop.
+	const Case cases[] = {
+		{"left", "J", "j", 0}, {"right", "L", "l", 0}, {"cw", "O", "o", 5},
+		{"ccw", "U", "u", 2}, {"fast", "K", "k", 1}, {"drop", " ", " ", 4},
+	};
 	for (const Case& c : cases) {
-		std::vector<std::string> before = Labels();
-		int32 beeps = BPrivate::beep_count();
-		Focus(c.row);
-		Type(c.bytes);
-		EXPECT_EQ(beeps + 1, BPrivate::beep_count()) << c.bytes;
-		EXPECT_EQ(before, Labels()) << c.bytes;
+		SCOPED_TRACE(c.action);
+		for (const char* bytes : {c.key, c.lower}) {
+			std::vector<std::string> before = Labels();
+			int32 beeps = BPrivate::beep_count();
+			Focus(c.typedInto);
+			Type(bytes);
+			EXPECT_EQ(beeps + 1, BPrivate::beep_count()) << "\"" << bytes << "\"";
+			EXPECT_EQ(before, Labels()) << "\"" << bytes << "\"";
+			BAutolock lock(fKeys);
+			EXPECT_FALSE(fKeys->KeyUniqueQ(bytes[0])) << "\"" << bytes << "\"";
+		}
 	}
+	BAutolock lock(fKeys);
+	EXPECT_TRUE(fKeys->KeyUniqueQ('a'));
+	EXPECT_TRUE(fKeys->KeyUniqueQ(B_LEFT_ARROW));
 }
 
 TEST_F(TConfigureWindowTest, AKeyIsBoundAsTheGameWillMatchIt)
@@ -205,16 +220,6 @@ TEST_F(TConfigureWindowTest, AKeyOfARealLayoutBindsTheFirstByteOfItsCharacter)
 	EXPECT_EQ(B_OK, saved.FindInt8(kPrefRight, &right));
 	EXPECT_EQ((int8)0xc3, left);
 	EXPECT_EQ('^', right);
-}
-
-TEST_F(TConfigureWindowTest, KeyUniqueQComparesLettersInUpperCase)
-{
-	BAutolock lock(fKeys);
-	EXPECT_FALSE(fKeys->KeyUniqueQ('j'));
-	EXPECT_FALSE(fKeys->KeyUniqueQ('J'));
-	EXPECT_FALSE(fKeys->KeyUniqueQ(' '));
-	EXPECT_TRUE(fKeys->KeyUniqueQ('a'));
-	EXPECT_TRUE(fKeys->KeyUniqueQ(B_LEFT_ARROW));
 }
 
 TEST_F(TConfigureWindowTest, CancelHidesAndKeepsTheTypedKeysUnsaved)

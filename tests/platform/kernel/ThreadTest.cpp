@@ -52,7 +52,7 @@ struct Unwound {
 	~Unwound() { *flag = true; }
 };
 
-// Ends the thread however the test ends, so that a failed test leaves no sleeper behind for the next.
+// Ends the thread however the test ends: a failed test leaves no sleeper behind for the next.
 struct Reaper {
 	thread_id thread;
 	~Reaper() { kill_thread(thread); }
