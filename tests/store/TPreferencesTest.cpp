@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 #include <sys/resource.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <thread>
 #include <type_traits>
@@ -344,8 +345,6 @@ TEST_F(TPreferencesTest, HundredMegabyteGarbageFileIsRefused)
 
 TEST_F(TPreferencesTest, ReadOnlyFolderKeepsTheOldFile)
 {
-	if (geteuid() == 0)
-		GTEST_SKIP() << "root writes anywhere";
 	{
 		TPreferences prefs("Pelmora_data");
 		prefs.ApplyDefaults();
@@ -353,13 +352,29 @@ TEST_F(TPreferencesTest, ReadOnlyFolderKeepsTheOldFile)
 	}
 	std::vector<char> before = ReadFile();
 	ASSERT_FALSE(before.empty());
+	// The folder and its file belong to the user who runs the game, who may write the file but
+	// not the folder. Root writes anywhere: as root the store runs on a thread whose file rights
+	// are nobody's (setfsuid changes the calling thread only), the folder and file given to it.
+	const bool root = geteuid() == 0;
+	const uid_t nobody = 65534;
+	if (root) {
+		for (const std::string& path : {fRoot, fConfig, fFile})
+			ASSERT_EQ(chown(path.c_str(), nobody, nobody), 0) << path;
+	}
 	ASSERT_EQ(chmod(fConfig.c_str(), 0500), 0);
-	{
+	std::thread([&] {
+		if (root) {
+			setfsgid(nobody);
+			setfsuid(nobody);
+			// Each call returns the value before it: nobody's, once the change has held.
+			ASSERT_EQ(setfsuid(nobody), (int)nobody);
+			ASSERT_EQ(setfsgid(nobody), (int)nobody);
+		}
 		TPreferences prefs("Pelmora_data");
 		ASSERT_EQ(prefs.InitCheck(), B_OK);
 		prefs.SetInt32(kPrefStartLevel, 9);
 		prefs.Save();
-	}
+	}).join();
 	EXPECT_EQ(ReadFile(), before);
 	chmod(fConfig.c_str(), 0700);
 	EXPECT_EQ(ConfigEntries(), 1);	// no temporary file left behind
@@ -494,8 +509,14 @@ TEST_F(TPreferencesTest, RankingCases)
 	prefs.InsertNewScore(nullptr, 400);
 	EXPECT_EQ(Names(prefs), (std::vector<std::string>{"P0", "P1", "P2", "P3", "P3", "P4", "P5",
 		"P6", "P7", "P8"}));
+	// The name typed for the new entry is the one a save writes for it.
 	prefs.SetNameAt(3, "NEW");
-	EXPECT_EQ(prefs.NameAt(3), "NEW");
+	ASSERT_TRUE(prefs.Save());
+	{
+		TPreferences saved("Pelmora_data");
+		EXPECT_EQ(Names(saved), (std::vector<std::string>{"P0", "P1", "P2", "NEW", "P3", "P4",
+			"P5", "P6", "P7", "P8"}));
+	}
 	SetScores(prefs, {90, 80, 70, 60, 50, 40, 30, 20, 10, 5});
 	prefs.InsertNewScore(nullptr, 7);
 	EXPECT_EQ(prefs.NameAt(9), "P9");
@@ -530,8 +551,14 @@ TEST_F(TPreferencesTest, ShortOrMistypedArraysArePaddedBeforeRanking)
 	EXPECT_TRUE(prefs.InsertNewScore(nullptr, 5));
 	EXPECT_EQ(prefs.ScoreAt(0), 5);
 	EXPECT_EQ(prefs.NameAt(0), "--");
+	// The name reaches the file, in the string array that took the place of the mistyped one.
 	prefs.SetNameAt(0, "ZED");
-	EXPECT_EQ(prefs.NameAt(0), "ZED");
+	ASSERT_TRUE(prefs.Save());
+	TPreferences saved("Pelmora_data");
+	ASSERT_EQ(saved.InitCheck(), B_OK);
+	EXPECT_EQ(saved.ScoreAt(0), 5);
+	EXPECT_EQ(saved.NameAt(0), "ZED");
+	EXPECT_TRUE(saved.HasString(kPrefName, 9));
 }
 
 TEST_F(TPreferencesTest, PromptRunsWithoutTheStoresLock)
