@@ -3,8 +3,25 @@
 # missing or damaged, no fonts at all. Each time the game starts, plays, quits with status 0 and a
 # silent stderr, and writes a good settings file where it can; where it cannot, the old file is
 # left as it was, the failed save is told once (an alert and a line on stderr) and the status is 1.
+# The read-only and full-disk cases mount file systems: as root, in a mount namespace of the test's
+# own, so that nothing it mounts shows outside or outlives it. Where nothing can be mounted they
+# cannot run, and the test ends with status 77 once the other cases have passed.
+if [ -z "${E2E_OWN_MOUNTS:-}" ] && [ "$(id -u)" -eq 0 ] \
+		&& unshare --mount --propagation private true 2>/dev/null; then
+	E2E_OWN_MOUNTS=1 exec unshare --mount --propagation private bash "$0" "$@"
+fi
 source "$(dirname "$0")/lib.sh"
 e2e_game_init "$@"
+not_run=()
+# small_disk <case> <size>: a tmpfs of that size on the settings folder; fails the test when the
+# test has mounts of its own, otherwise notes the case as not run.
+small_disk() {
+	if [ -z "${E2E_OWN_MOUNTS:-}" ]; then
+		not_run+=("$1")
+		return 1
+	fi
+	e2e_mount -t tmpfs -o size="$2" tmpfs "$XDG_CONFIG_HOME" || e2e_fail "$1: cannot mount a tmpfs"
+}
 old_file() {	# old_file <path>: a settings file of an earlier run, start level 3
 	e2e_prefs write "$1" start_level:LONG=3
 }
@@ -40,20 +57,18 @@ good "no settings folder"
 
 e2e_case "a read-only settings folder"
 folder=$XDG_CONFIG_HOME
-if e2e_mount -t tmpfs -o size=1m tmpfs "$folder"; then
+if small_disk "a read-only settings folder" 1m; then
 	old_file "$folder/Pelmora_data"
 	cp "$folder/Pelmora_data" "$E2E_DIR/old"
 	mount -o remount,ro "$folder" || e2e_fail "cannot make $folder read-only"
 	unsaved_smoke
 	cmp -s "$folder/Pelmora_data" "$E2E_DIR/old" || e2e_fail "the read-only file changed"
 	e2e_unmount_all
-else
-	echo "SKIP: a read-only folder needs mount (root)"
 fi
 
 e2e_case "a full disk"
 folder=$XDG_CONFIG_HOME
-if e2e_mount -t tmpfs -o size=64k tmpfs "$folder"; then
+if small_disk "a full disk" 64k; then
 	old_file "$folder/Pelmora_data"
 	cp "$folder/Pelmora_data" "$E2E_DIR/old"
 	dd if=/dev/zero of="$folder/filler" bs=1k count=1024 >/dev/null 2>&1
@@ -75,8 +90,6 @@ if e2e_mount -t tmpfs -o size=64k tmpfs "$folder"; then
 	cmp -s "$folder/Pelmora_data" "$E2E_DIR/old" || e2e_fail "the full disk lost the old file"
 	ls -A "$folder" | grep -qv '^Pelmora_data$\|^filler$' && e2e_fail "left behind: $(ls -A "$folder")"
 	e2e_unmount_all
-else
-	echo "SKIP: a full disk needs mount (root)"
 fi
 
 e2e_case "no audio device"
@@ -122,4 +135,9 @@ CONF
 # No text can be drawn, the menu bar has no titles to click: the shortcuts still work.
 FONTCONFIG_FILE="$E2E_DIR/fonts.conf" e2e_smoke text=no keys=yes
 good "no fonts"
+if [ ${#not_run[@]} -gt 0 ]; then
+	echo "SKIP: $(printf '"%s" ' "${not_run[@]}")not run: they mount file systems, which needs" \
+		"root and a mount namespace of the test's own"
+	exit 77
+fi
 echo "PASS"

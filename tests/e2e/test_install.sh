@@ -19,6 +19,7 @@ source "$(dirname "$0")/language.sh"
 e2e_installed_translations "$prefix/share" "$prefix/bin/pelmora"
 
 # The installed game, run through its link, from another folder.
-command -v strace >/dev/null || { echo "SKIP: the cue check needs strace"; exit 0; }
+command -v strace >/dev/null \
+	|| { echo "SKIP: the cue check of the installed game needs strace"; exit 77; }
 e2e_installed_cues "$prefix/bin/pelmora" "$prefix/lib/pelmora/sounds"
 echo "PASS"
