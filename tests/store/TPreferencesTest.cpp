@@ -12,8 +12,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/resource.h>
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <type_traits>
@@ -511,6 +511,7 @@ TEST_F(TPreferencesTest, RankingCases)
 		"P6", "P7", "P8"}));
 	// The name typed for the new entry is the one a save writes for it.
 	prefs.SetNameAt(3, "NEW");
+	EXPECT_EQ(prefs.NameAt(3), "NEW");
 	ASSERT_TRUE(prefs.Save());
 	{
 		TPreferences saved("Pelmora_data");
@@ -553,6 +554,7 @@ TEST_F(TPreferencesTest, ShortOrMistypedArraysArePaddedBeforeRanking)
 	EXPECT_EQ(prefs.NameAt(0), "--");
 	// The name reaches the file, in the string array that took the place of the mistyped one.
 	prefs.SetNameAt(0, "ZED");
+	EXPECT_EQ(prefs.NameAt(0), "ZED");
 	ASSERT_TRUE(prefs.Save());
 	TPreferences saved("Pelmora_data");
 	ASSERT_EQ(saved.InitCheck(), B_OK);
