@@ -98,9 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Bytes, DigitalFontBlankTest,
 
 
 // Every glyph as the anchor pairs of its segments: the glyph has that many segments, the middle
-// of each is inked, and every probe that no segment comes near stays blank. The probes are the
-// anchors and the middles of all segments of all glyphs, so a segment moved to another place
-// inks a probe it must not.
+// of each is inked, and every probe of a grid over the cell that no segment comes near stays
+// blank, so a segment moved to another place inks a probe it must not.
 TEST(DigitalFontTest, EveryGlyphDrawsItsSegmentsAndNothingElse)
 {
 	const BPoint anchors[11] = {{0, 0}, {5, 0}, {10, 0}, {0, 10}, {5, 10}, {10, 10}, {0, 20},
@@ -150,11 +149,11 @@ TEST(DigitalFontTest, EveryGlyphDrawsItsSegmentsAndNothingElse)
 	};
 	ASSERT_EQ(std::size(glyphs), 37u);
 
-	std::vector<BPoint> probes(std::begin(anchors), std::end(anchors));
-	for (const Glyph& glyph : glyphs) {
-		for (auto [from, to] : glyph.segments)
-			probes.push_back(BPoint((anchors[from].x + anchors[to].x) / 2,
-				(anchors[from].y + anchors[to].y) / 2));
+	// Every 2.5 pixels across and down the cell: the anchors and the middles of all segments.
+	std::vector<BPoint> probes;
+	for (float y = 0; y <= 20; y += 2.5f) {
+		for (float x = 0; x <= 10; x += 2.5f)
+			probes.push_back(BPoint(x, y));
 	}
 	// How far a point of the cell is from the nearest segment of the glyph.
 	auto distance = [&](const Glyph& glyph, BPoint p) {
