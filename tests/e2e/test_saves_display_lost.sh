@@ -65,6 +65,7 @@ while flock -n "$XDG_CONFIG_HOME" true; do
 	[ "$SECONDS" -lt "$deadline" ] || e2e_fail "the lock is not taken"
 	sleep 0.02
 done
+lost_at=$(date +%s%N)
 kill -KILL "${E2E_PIDS[0]}"
 wait "${E2E_PIDS[0]}" 2>/dev/null
 # The save waits for the lock for 3 s before it gives up.
@@ -75,6 +76,7 @@ while kill -0 "$E2E_GAME_PID" 2>/dev/null \
 	sleep 0.1
 done
 e2e_wait_exit "$E2E_GAME_PID"
+echo "  the game ended $((($(date +%s%N) - lost_at) / 1000000)) ms after the display went"
 [ "$E2E_STATUS" -eq 1 ] || e2e_fail "the game ended with status $E2E_STATUS, not 1"
 told=$(cat "$E2E_DIR"/stderr.*)
 [ "$(printf '%s' "$told" | grep -c '')" -eq 2 ] || e2e_fail "stderr is not two lines: $told"

@@ -124,11 +124,13 @@ e2e_game_start
 hold 600
 e2e_key ctrl+h
 e2e_key ctrl+q
-quit_at=$SECONDS
+quit_at=$(date +%s%N)
 alert=$(e2e_window Pelmora) || exit 1
+waited=$((($(date +%s%N) - quit_at) / 1000000))
+echo "  the alert came $waited ms after the quit"
 # One wait of 3 s for the whole end; the save already waiting and the last one each waiting their
 # own would take 6.
-[ $((SECONDS - quit_at)) -lt 5 ] || e2e_fail "the alert came $((SECONDS - quit_at)) s after the quit"
+[ "$waited" -lt 5000 ] || e2e_fail "the alert came $waited ms after the quit"
 kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "the game ended before its alert was dismissed"
 e2e_wait_focus "$alert"
 e2e_key Return
