@@ -160,7 +160,7 @@ TPreferences::InitCheck() const
 bool
 TPreferences::Save()
 {
-	std::lock_guard<std::timed_mutex> saving(fSaveLock);
+	std::lock_guard<std::mutex> saving(fSaveLock);
 	return _Save(false) == kSaved;
 }
 
@@ -177,10 +177,18 @@ TPreferences::_SaveLastBy(std::chrono::steady_clock::time_point end)
 {
 	_EndBy(end);
 	// Another save of this run still waiting for the folder at the end is a lock kept taken.
-	std::unique_lock<std::timed_mutex> saving(fSaveLock, end);
-	if (!saving.owns_lock()) {
-		_ReportFailure(EWOULDBLOCK);
-		return false;
+	// Tried now and then, as the folder's lock is.
+	std::unique_lock<std::mutex> saving(fSaveLock, std::defer_lock);
+	auto pause = std::chrono::microseconds(500);
+	while (!saving.try_lock()) {
+		const auto now = std::chrono::steady_clock::now();
+		if (now >= end) {
+			_ReportFailure(EWOULDBLOCK);
+			return false;
+		}
+		std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause,
+			end - now));
+		pause = std::min<std::chrono::microseconds>(pause * 3 / 2, std::chrono::milliseconds(20));
 	}
 	return _Save(true) == kSaved;
 }

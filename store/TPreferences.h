@@ -165,7 +165,7 @@ private:
 	BPath path;
 	status_t status;
 	mutable std::recursive_mutex fLock;
-	std::timed_mutex fSaveLock;	// one save at a time, so the newest content lands last
+	std::mutex fSaveLock;	// one save at a time, so the newest content lands last
 	// Under fLock: what this run changed and has not saved yet (each key with the serial of its
 	// last change), for merging with what other runs saved.
 	std::map<std::string, uint32> fChanged;
