@@ -90,9 +90,9 @@ run_user swaymsg create_output >/dev/null || e2e_fail "sway cannot add an output
 read -r first second <<<"$(run_user swaymsg -t get_outputs | python3 -c '
 import json, sys
 print(*sorted(output["name"] for output in json.load(sys.stdin)))')"
-run_user swaymsg output "$first" position 0 0 >/dev/null \
-	&& run_user swaymsg output "$second" resolution 2560x1440 scale 1 position 1280 0 >/dev/null \
-	|| e2e_fail "sway cannot lay out the outputs"
+run_user swaymsg output "$first" position 0 0 >/dev/null || e2e_fail "sway cannot move $first"
+run_user swaymsg output "$second" resolution 2560x1440 scale 1 position 1280 0 >/dev/null \
+	|| e2e_fail "sway cannot set $second"
 sway_x11_display
 echo "Xft.dpi: 192" | run_user env DISPLAY="$SWAY_DISPLAY" xrdb -merge - \
 	|| e2e_fail "xrdb cannot load the resources"

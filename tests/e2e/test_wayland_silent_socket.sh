@@ -32,7 +32,7 @@ PY
 }
 
 export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 for kind in silent unending junk; do
 	e2e_case "$kind"
 	fake_peer "$XDG_RUNTIME_DIR/wayland-$kind" "$kind"
