@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +30,12 @@ struct RuleCase {
 	X11Screen x11;
 	bool native;
 };
+
+void
+PrintTo(const RuleCase& c, std::ostream* out)
+{
+	*out << c.name;
+}
 
 class DriverRuleTest : public ::testing::TestWithParam<RuleCase> {};
 
@@ -83,6 +90,12 @@ struct PeerCase {
 	const char* name;
 	Peer peer;
 };
+
+void
+PrintTo(const PeerCase& c, std::ostream* out)
+{
+	*out << c.name;
+}
 
 class SilentCompositorTest : public ::testing::TestWithParam<PeerCase> {
 protected:
