@@ -137,8 +137,11 @@ HighScoreWindow::HighScoreWindow(BRect frame, TWindow* owner, int entryIndex, TP
 
 HighScoreWindow::~HighScoreWindow()
 {
-	if (BLooper::IsValid(owner))
-		owner->PostMessage(MSG_SCORES_DONE);
+	if (BLooper::IsValid(owner)) {
+		BMessage done(MSG_SCORES_DONE);
+		done.AddBool("named", entryIndex >= 0);
+		owner->PostMessage(&done);
+	}
 }
 
 

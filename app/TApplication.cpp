@@ -8,11 +8,12 @@
 
 #include <Alert.h>
 #include <Catalog.h>
-#include <GameView.h>
+#include <Invoker.h>
 #include <Message.h>
 #include <Screen.h>
 #include <TPreferences.h>
 
+#include <atomic>
 #include <string>
 
 #undef B_TRANSLATION_CONTEXT
@@ -26,9 +27,15 @@ prompt_player_name(TPreferences* prefs, TWindow* window, int index, uint32 entry
 {
 	HighScoreWindow* scores = new HighScoreWindow(TApplication::CenteredFrame(335, 330), window,
 		index, prefs, entry);
+	// Alerts wait until the name is typed (the store asks with the window locked).
+	if (window != nullptr && scores->EntryIndex() >= 0)
+		window->NameWindowOpened();
 	scores->SetScores(prefs);
 	scores->Show();
 }
+
+// Failures told to the application so far.
+std::atomic<int> sFailuresTold{0};
 
 // The store tells a failed save from the thread that saved; the application shows it.
 void
@@ -36,6 +43,7 @@ tell_save_failed(const char* path, const char* reason)
 {
 	if (be_app == nullptr)
 		return;
+	sFailuresTold++;
 	BMessage message(MSG_SAVE_FAILED);
 	message.AddString("path", path);
 	message.AddString("reason", reason);
@@ -49,7 +57,9 @@ TApplication::TApplication()
 	:
 	BApplication(PELMORA_SIGNATURE),
 	mainWindow(nullptr),
-	prefs(nullptr)
+	prefs(nullptr),
+	settingsClosed(false),
+	settingsSaved(false)
 {
 	TPreferences::SetNamePrompt(prompt_player_name);
 	TPreferences::SetSaveFailedHook(tell_save_failed);
@@ -75,7 +85,26 @@ bool
 TApplication::CloseSettings()
 {
 	TPreferences::SetSaveFailedHook(nullptr);
-	return prefs == nullptr || prefs->Close();
+	if (!settingsClosed) {
+		settingsClosed = true;
+		settingsSaved = prefs == nullptr || prefs->Close();
+	}
+	return settingsSaved;
+}
+
+
+// The last save runs while the display is still there: a failure it tells shows its alert, and
+// the run ends once that is dismissed (or at the next request to quit).
+bool
+TApplication::QuitRequested()
+{
+	if (settingsClosed)
+		return true;
+	const int told = sFailuresTold;
+	settingsClosed = true;
+	settingsSaved = prefs == nullptr || prefs->Close();
+	// The alert's message is on its way to this loop.
+	return settingsSaved || sFailuresTold == told;
 }
 
 
@@ -83,7 +112,9 @@ void
 TApplication::DisplayLost()
 {
 	// On the application's thread, the loop stopped: the store is still here, and its save
-	// takes no window's lock.
+	// takes no window's lock. A failure is told on stderr only: an alert would need the display
+	// that has gone.
+	TPreferences::SetSaveFailedHook(nullptr);
 	if (prefs != nullptr)
 		prefs->SaveLast();
 }
@@ -131,20 +162,19 @@ TApplication::AboutRequested()
 }
 
 
-// An alert would take the keys from a game in play: it waits for the game to be paused or over.
-// The main window is asked under its lock, so the notice it posts when play stops finds the alert
-// held.
+// An alert would take the keys from a game in play or a name being typed: it waits for the game
+// to be paused or over and for the name window to close. The main window is asked under its lock,
+// so the notice it posts when that happens finds the alert held.
 bool
 TApplication::_HoldWhilePlaying(const BMessage* message)
 {
 	if (!BLooper::IsValid(mainWindow) || !mainWindow->Lock())
 		return false;
-	GameView* game = mainWindow->Game();
-	bool playing = game != nullptr && game->GameInProgress() && !game->PausedQ();
-	if (playing)
+	bool hold = mainWindow->HoldsAlerts();
+	if (hold && message != nullptr)
 		heldAlerts.push_back(*message);
 	mainWindow->Unlock();
-	return playing;
+	return hold;
 }
 
 
@@ -169,7 +199,8 @@ TApplication::_ShowSaveFailed(const BMessage* message)
 	// TRANSLATORS: the alert's button; it grows with its label.
 	BAlert* alert = new BAlert("Pelmora", text.c_str(), B_TRANSLATE("OK"), nullptr, nullptr,
 		B_WIDTH_AS_USUAL, B_WARNING_ALERT);
-	alert->Go(nullptr);
+	// Told by the last save, the alert is the end of the run.
+	alert->Go(settingsClosed ? new BInvoker(new BMessage(B_QUIT_REQUESTED), this) : nullptr);
 }
 
 
@@ -177,11 +208,14 @@ void
 TApplication::MessageReceived(BMessage* message)
 {
 	if (message->what == MSG_SAVE_FAILED) {
-		if (!_HoldWhilePlaying(message))
+		if (settingsClosed || !_HoldWhilePlaying(message))
 			_ShowSaveFailed(message);
 		return;
 	}
 	if (message->what == MSG_PLAY_STOPPED) {
+		// A game ended into the table: its name window still takes the keys.
+		if (!settingsClosed && _HoldWhilePlaying(nullptr))
+			return;
 		std::vector<BMessage> held;
 		held.swap(heldAlerts);
 		for (const BMessage& alert : held)

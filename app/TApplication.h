@@ -17,13 +17,15 @@ public:
 	virtual ~TApplication();
 
 	virtual void MessageReceived(BMessage* message);
+	virtual bool QuitRequested();
 	virtual void ReadyToRun();
 	virtual void AboutRequested();
 	virtual void DisplayLost();
 
 	void InitPrefs();
 	TPreferences* GetPrefs();
-	// The last save of the run, once the loop has ended; whether the settings file holds it.
+	// The last save of the run, made as the loop ends (QuitRequested) or, when it ended
+	// otherwise, now; whether the settings file holds it.
 	bool CloseSettings();
 	TWindow* MainWindow() const { return mainWindow; }
 
@@ -36,6 +38,9 @@ private:
 
 	TWindow* mainWindow;
 	TPreferences* prefs;
+	// Set once the last save has run, with whether it held.
+	bool settingsClosed;
+	bool settingsSaved;
 	// Failed saves told during play, shown once the game is paused or over.
 	std::vector<BMessage> heldAlerts;
 };

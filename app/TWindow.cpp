@@ -41,7 +41,8 @@ TWindow::TWindow(BRect frame, const char* title, TPreferences* prefs)
 	startLevel(1),
 	rowsOfDebris(0),
 	prefs(prefs),
-	configureWindow(nullptr)
+	configureWindow(nullptr),
+	nameWindows(0)
 {
 	frame.OffsetTo(0, 0);
 
@@ -254,6 +255,20 @@ TWindow::ResetGame()
 
 
 void
+TWindow::NameWindowOpened()
+{
+	nameWindows++;
+}
+
+
+bool
+TWindow::HoldsAlerts() const
+{
+	return nameWindows > 0 || (gameView->GameInProgress() && !gameView->PausedQ());
+}
+
+
+void
 TWindow::ShowHighScores()
 {
 	HighScoreWindow* window = new HighScoreWindow(TApplication::CenteredFrame(335, 330), this, -1,
@@ -324,6 +339,16 @@ TWindow::MessageReceived(BMessage* message)
 		case MSG_HIGH_SCORES:
 			ShowHighScores();
 			break;
+
+		case MSG_SCORES_DONE:
+		{
+			// The name typed, a held alert can come.
+			bool named = false;
+			if (message->FindBool("named", &named) == B_OK && named && nameWindows > 0
+				&& --nameWindows == 0)
+				be_app->PostMessage(MSG_PLAY_STOPPED);
+			break;
+		}
 
 		case MSG_CONFIGURE:
 		{

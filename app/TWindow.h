@@ -25,6 +25,11 @@ public:
 	void ShowHighScores();
 	void CreateSubWindows();
 	void ShowWindow(BWindow* window);
+	// A name window for a new entry opened with this window as its owner; with the window locked.
+	void NameWindowOpened();
+	// Whether an alert now would take keys meant elsewhere: a game in play, or a name being
+	// typed. With the window locked.
+	bool HoldsAlerts() const;
 
 	// For tests.
 	GameView* Game() const { return gameView; }
@@ -47,6 +52,7 @@ private:
 	int32 rowsOfDebris;
 	TPreferences* prefs;
 	TConfigureWindow* configureWindow;
+	int32 nameWindows;	// name windows open, under the window's lock
 };
 
 #endif

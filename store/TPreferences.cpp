@@ -111,6 +111,7 @@ TPreferences::TPreferences(const char* filename)
 	fNextEntry(1),
 	fTrackChanges(true),
 	fLockPatience(kLockPatience),
+	fEnd(std::chrono::steady_clock::duration::max()),
 	fSavesAsked(0),
 	fSavesDone(0),
 	fSaverStopping(false),
@@ -159,6 +160,7 @@ TPreferences::InitCheck() const
 bool
 TPreferences::Save()
 {
+	std::lock_guard<std::mutex> saving(fSaveLock);
 	return _Save(false) == kSaved;
 }
 
@@ -166,19 +168,66 @@ TPreferences::Save()
 bool
 TPreferences::SaveLast()
 {
+	return _SaveLastBy(std::chrono::steady_clock::now() + fLockPatience.load());
+}
+
+
+bool
+TPreferences::_SaveLastBy(std::chrono::steady_clock::time_point end)
+{
+	_EndBy(end);
+	// Another save of this run still waiting for the folder at the end is a lock kept taken.
+	// Tried now and then, as the folder's lock is.
+	std::unique_lock<std::mutex> saving(fSaveLock, std::defer_lock);
+	auto pause = std::chrono::microseconds(500);
+	while (!saving.try_lock()) {
+		const auto now = std::chrono::steady_clock::now();
+		if (now >= end) {
+			_ReportFailure(EWOULDBLOCK);
+			return false;
+		}
+		std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause,
+			end - now));
+		pause = std::min<std::chrono::microseconds>(pause * 3 / 2, std::chrono::milliseconds(20));
+	}
 	return _Save(true) == kSaved;
 }
 
 
+// From now on no save waits for the folder's lock past `end`.
+void
+TPreferences::_EndBy(std::chrono::steady_clock::time_point end)
+{
+	std::chrono::steady_clock::duration held = fEnd.load();
+	while (end.time_since_epoch() < held
+		&& !fEnd.compare_exchange_weak(held, end.time_since_epoch())) {
+	}
+}
+
+
+// The wait for the folder's lock: the patience, or what is left of it once the end has begun.
+std::chrono::milliseconds
+TPreferences::_PatienceNow() const
+{
+	const std::chrono::steady_clock::duration end = fEnd.load();
+	const std::chrono::milliseconds patience = fLockPatience.load();
+	if (end == std::chrono::steady_clock::duration::max())
+		return patience;
+	const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+		end - std::chrono::steady_clock::now().time_since_epoch());
+	return std::clamp(left, std::chrono::milliseconds(0), patience);
+}
+
+
+// Under fSaveLock.
 TPreferences::SaveOutcome
 TPreferences::_Save(bool last)
 {
-	std::lock_guard<std::mutex> saving(fSaveLock);
 	if (path.InitCheck() != B_OK)
 		return kFailed;
 
 	// Under the lock other runs' saves take too, from reading the file to replacing it.
-	SettingsFileLock fileLock(path.Path(), fLockPatience.load());
+	SettingsFileLock fileLock(path.Path(), _PatienceNow());
 	if (fileLock.Busy()) {
 		if (last) {
 			_ReportFailure(EWOULDBLOCK);
@@ -312,8 +361,11 @@ TPreferences::_ShowTableLocked(const ScoreRows& rows)
 void
 TPreferences::_ReportFailure(int error)
 {
-	if (!fReported.insert(error).second)
-		return;
+	{
+		std::lock_guard<std::mutex> lock(fReportLock);
+		if (!fReported.insert(error).second)
+			return;
+	}
 	std::string reason = std::error_code(error, std::generic_category()).message();
 	std::fprintf(stderr, "%s: could not save the settings to %s: %s\n",
 		program_invocation_short_name, path.Path(), reason.c_str());
@@ -368,15 +420,18 @@ TPreferences::_RunSaver()
 bool
 TPreferences::Close()
 {
+	const auto end = std::chrono::steady_clock::now() + fLockPatience.load();
 	{
 		std::lock_guard<std::mutex> lock(fSaverLock);
 		fSaverStopping = true;
 		fSaverWake.notify_all();
 	}
+	// A save the saver starts meanwhile waits for the folder only until the end too.
+	_EndBy(end);
 	if (fSaver.joinable())
 		fSaver.join();
 	fClosed = true;
-	return SaveLast();
+	return _SaveLastBy(end);
 }
 
 

@@ -47,13 +47,16 @@ public:
 	// is told once per cause (stderr and the hook); the result says whether it held.
 	bool Save();
 	// A save for the end of the run: a lock that stays taken past the wait is a failure, told.
+	// From its call, every save waits for the lock only until the same end (LockPatience), so
+	// that the end of a run never waits longer, whatever save was already waiting.
 	bool SaveLast();
 	// Saves on the store's saver thread, so that the caller (a window) never waits for the disk.
 	// Requests made while a save runs are served by one more save.
 	void SaveSoon();
 	// Returns once the saves asked for so far have run.
 	void WaitForSaves();
-	// The end of the run: the saver stops, the last save runs (SaveLast); whether it held.
+	// The end of the run: the saver stops, the last save runs (SaveLast); whether it held. All of
+	// it within one LockPatience, however long the saver had waited already.
 	bool Close();
 	// How long a save waits for another run's lock on the settings folder.
 	void SetLockPatience(std::chrono::milliseconds patience);
@@ -147,6 +150,9 @@ private:
 	enum SaveOutcome { kSaved, kLockBusy, kFailed };
 
 	SaveOutcome _Save(bool last);
+	bool _SaveLastBy(std::chrono::steady_clock::time_point end);
+	void _EndBy(std::chrono::steady_clock::time_point end);
+	std::chrono::milliseconds _PatienceNow() const;
 	void _MarkChangedLocked(const char* name);
 	bool _ComposeLocked(const BMessage* onDisk, std::vector<char>* flat,
 		std::vector<WrittenEntry>* written);
@@ -168,7 +174,10 @@ private:
 	uint32 fNextEntry;
 	bool fTrackChanges;
 	std::atomic<std::chrono::milliseconds> fLockPatience;
-	// Under fSaveLock: the causes already told.
+	// The end of the run, once it has begun: no lock is waited for past it.
+	std::atomic<std::chrono::steady_clock::duration> fEnd;
+	// Under fReportLock: the causes already told.
+	std::mutex fReportLock;
 	std::set<int> fReported;
 
 	std::mutex fSaverLock;

@@ -8,15 +8,85 @@
 #include <DigitalFont.h>
 #include <File.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
+
+// Another process's hold on the settings folder's lock, for the life of the object.
+class FolderLock {
+public:
+	explicit FolderLock(const std::string& folder)
+	{
+		std::filesystem::create_directories(folder);
+		fFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+		fHeld = fFd >= 0 && flock(fFd, LOCK_EX | LOCK_NB) == 0;
+	}
+	~FolderLock()
+	{
+		if (fFd >= 0)
+			close(fFd);
+	}
+	bool Held() const { return fHeld; }
+
+private:
+	int fFd = -1;
+	bool fHeld = false;
+};
+
+// The settings folder made unusable: a plain file where it should be, or its lock held.
+enum class Unsaveable { kBlockedFolder, kHeldLock };
+
+struct UnsaveableCase {
+	const char* what;
+	Unsaveable how;
+	const char* reason;
+};
+
+const UnsaveableCase kUnsaveable[] = {
+	{"a file where the folder should be", Unsaveable::kBlockedFolder, "Not a directory"},
+	{"the folder's lock held", Unsaveable::kHeldLock, "Resource temporarily unavailable"},
+};
+
+// A TApplication that says how it answered a request to quit.
+class WatchedApp : public TApplication {
+public:
+	bool QuitRequested() override
+	{
+		bool quit = TApplication::QuitRequested();
+		if (quit)
+			agreed = true;
+		return quit;
+	}
+	std::atomic<bool> agreed{false};
+};
 
 class SavingTest : public AppFixture {
 protected:
+	BApplication* MakeApp() override { return new WatchedApp(); }
+	WatchedApp* Watched() const { return static_cast<WatchedApp*>(App()); }
+
+	// Makes saves fail as `how` says; the lock, when held, lives in `lock`.
+	void MakeUnsaveable(Unsaveable how, std::unique_ptr<FolderLock>* lock)
+	{
+		if (how == Unsaveable::kBlockedFolder) {
+			std::filesystem::remove_all(fSettings.Path());
+			std::ofstream blocker(fSettings.Path());
+		} else {
+			*lock = std::make_unique<FolderLock>(fSettings.Path());
+			ASSERT_TRUE((*lock)->Held());
+			// Not waited for long: it stays taken.
+			Prefs()->SetLockPatience(std::chrono::milliseconds(20));
+		}
+	}
+
 	// The settings file as it is on disk now, once the saves asked for have run.
 	BMessage OnDisk()
 	{
@@ -246,6 +316,112 @@ TEST_F(SavingTest, AFailedSaveDuringPlayIsShownOnceTheGameStops)
 		Display()->KeyDown(alert, "\n", 0, 0x47);
 		ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(alert); }));
 		std::filesystem::remove(fSettings.Path());
+	}
+}
+
+// A game that ends into the table opens the name window: the held alert waits until the name is
+// typed, or it would take the letters and the Return meant for the name.
+TEST_F(SavingTest, AFailedSaveDuringPlayWaitsForTheNameOfTheGamesScore)
+{
+	Post(Main(), MSG_NEW_GAME);
+	ASSERT_TRUE(InGame());
+	for (int i = 0; i < 2; i++) {
+		BMessage pulse(MSG_TICK);
+		Main()->PostMessage(&pulse, Game());
+		ASSERT_TRUE(Idle());
+	}
+	WithMain([&] {
+		Game()->ActionDown(GameView::kActionDrop);
+		Game()->ActionUp(GameView::kActionDrop);
+	});
+	ASSERT_TRUE(Idle());
+	ASSERT_GT(WithMain([&] { return Game()->Score(); }), 0);
+
+	std::filesystem::remove_all(fSettings.Path());
+	{
+		std::ofstream blocker(fSettings.Path());
+	}
+	testing::internal::CaptureStderr();
+	Post(Main(), MSG_SOUNDS);
+	Prefs()->WaitForSaves();
+	ASSERT_TRUE(Idle());
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ(CountAlerts(), 0);
+
+	// The game ends into the table.
+	Post(Main(), MSG_NEW_GAME);
+	BWindow* names = ShownWindow("High Scores...");
+	ASSERT_NE(names, nullptr);
+	ASSERT_TRUE(Idle());
+	EXPECT_EQ(CountAlerts(), 0);
+	for (const char* key : {"a", "n", "n"})
+		Display()->TypeKey(names, key);
+	ASSERT_TRUE(Idle());
+	EXPECT_EQ(CountAlerts(), 0);
+	Display()->KeyDown(names, "\n", 0, 0x47);
+	ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(names); }));
+	EXPECT_EQ(Prefs()->NameAt(0), "ANN");
+
+	BWindow* alert = ShownWindow("Pelmora");
+	ASSERT_NE(alert, nullptr);
+	EXPECT_EQ(CountAlerts(), 1);
+	Display()->KeyDown(alert, "\n", 0, 0x47);
+	ASSERT_TRUE(wait_until(Display(), [&]() { return !BLooper::IsValid(alert); }));
+	std::filesystem::remove(fSettings.Path());
+}
+
+// The display gone, a failed last save is told on stderr alone: its alert would post to the
+// application, and showing it would need the display that is gone.
+TEST_F(SavingTest, ALostDisplayTellsAFailedSaveWithoutTheDisplay)
+{
+	for (const UnsaveableCase& c : kUnsaveable) {
+		SCOPED_TRACE(c.what);
+		TearDown();
+		SetUp();
+		std::unique_ptr<FolderLock> lock;
+		MakeUnsaveable(c.how, &lock);
+		testing::internal::CaptureStderr();
+		App()->DisplayLost();
+		std::string told = testing::internal::GetCapturedStderr();
+		EXPECT_NE(told.find(std::string("could not save the settings to ") + fSettings.File()
+			+ ": " + c.reason), std::string::npos) << told;
+		// Whatever the hook would have posted has been handled by now.
+		Post(App(), new BMessage(B_PULSE));
+		ASSERT_TRUE(Idle());
+		EXPECT_EQ(CountAlerts(), 0);
+		lock.reset();
+		std::filesystem::remove_all(fSettings.Path());
+	}
+}
+
+// The end of the run with a last save that fails: the line on stderr, the alert while the
+// display is there, and the run ends once it is dismissed, its status saying it failed.
+TEST_F(SavingTest, AFailedLastSaveShowsItsAlertAndEndsTheRunOnceDismissed)
+{
+	for (const UnsaveableCase& c : kUnsaveable) {
+		SCOPED_TRACE(c.what);
+		TearDown();
+		SetUp();
+		std::unique_ptr<FolderLock> lock;
+		MakeUnsaveable(c.how, &lock);
+		testing::internal::CaptureStderr();
+		App()->PostMessage(B_QUIT_REQUESTED);
+		BWindow* alert = ShownWindow("Pelmora");
+		std::string told = testing::internal::GetCapturedStderr();
+		ASSERT_NE(alert, nullptr);
+		EXPECT_NE(told.find(c.reason), std::string::npos) << told;
+		{
+			BAutolock locked(alert);
+			std::string text = static_cast<BAlert*>(alert)->Text();
+			EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+		}
+		ASSERT_TRUE(Idle());
+		EXPECT_FALSE(Watched()->agreed);
+		Display()->KeyDown(alert, "\n", 0, 0x47);
+		ASSERT_TRUE(wait_until(Display(), [&]() { return Watched()->agreed.load(); }));
+		EXPECT_FALSE(App()->CloseSettings());
+		lock.reset();
+		std::filesystem::remove_all(fSettings.Path());
 	}
 }
 

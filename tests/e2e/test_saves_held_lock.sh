@@ -3,8 +3,10 @@
 # Held for a while, with two runs at once: run B stores BOB, run A changes an option in a game
 # (its save waits for the lock), ends the game into the table and types ANN once the lock is free;
 # the file ends with BOB and ANN on their own scores, equal or not. Held past the game's wait: the
-# game plays on and saves once the lock is free; held to the end of the run: the game still ends,
-# says that it could not save in one line, with status 1, and the file stays as it was.
+# game plays on and saves once the lock is free; held to the end of the run, with a save already
+# waiting for it: the end waits for the lock once, not once for each save, says that it could not
+# save in one line and in the alert, and once the alert is dismissed the run ends with status 1;
+# the file stays as it was.
 source "$(dirname "$0")/lib.sh"
 e2e_game_init "$@"
 
@@ -122,6 +124,16 @@ e2e_game_start
 hold 600
 e2e_key ctrl+h
 e2e_key ctrl+q
+quit_at=$(date +%s%N)
+alert=$(e2e_window Pelmora) || exit 1
+waited=$((($(date +%s%N) - quit_at) / 1000000))
+echo "  the alert came $waited ms after the quit"
+# One wait of 3 s for the whole end; the save already waiting and the last one each waiting their
+# own would take 6.
+[ "$waited" -lt 5000 ] || e2e_fail "the alert came $waited ms after the quit"
+kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "the game ended before its alert was dismissed"
+e2e_wait_focus "$alert"
+e2e_key Return
 e2e_wait_exit "$E2E_GAME_PID"
 [ "$E2E_STATUS" -eq 1 ] || e2e_fail "the game ended with status $E2E_STATUS, not 1"
 e2e_stderr_says "could not save the settings to $file: Resource temporarily unavailable" \

@@ -5,7 +5,8 @@
 # The comparison fails where it must: the game through XWayland (a scale-1 picture enlarged by
 # sway, and with Xft.dpi 192 one doubled twice), natively at PELMORA_SCALE=1 (enlarged by sway),
 # and at scale 1 (half the size). At scale 1 a plain start stays on X11 and matches the 1x
-# picture, as it does natively. Exit status 77 (skipped) where sway.sh skips.
+# picture, as it does natively. Two outputs of scales 2 and 1 side by side start natively. Exit
+# status 77 (skipped) where sway.sh skips.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 source "$E2E_LIB_DIR/sway.sh"
@@ -78,4 +79,33 @@ SWAY_SCALE=1 SWAY_XWAYLAND=force sway_init
 run_case "scale 1, plain start" 1 xwayland pelmora-2x.png 40 differ
 run_case "scale 1, plain start" 1 xwayland pelmora.png 20 match
 run_case "scale 1, natively" 1 xdg_shell pelmora.png 20 match SDL_VIDEODRIVER=wayland
+
+# Two outputs of different scales, 2560 x 1440 each, at scale 2 and beside it at scale 1, with
+# Xft.dpi 192: XWayland's one screen cannot show X clients crisp on both, and a plain start runs
+# natively. (The X screen, 1280 + 2560 wide and 1440 high, is as high as either output.)
+SWAY_SIZE=1280x720 SWAY_SCALE=2 SWAY_XWAYLAND=force sway_init
+echo "case: two outputs at scales 2 and 1, Xft.dpi 192, plain start"
+sway_start
+run_user swaymsg create_output >/dev/null || e2e_fail "sway cannot add an output"
+read -r first second <<<"$(run_user swaymsg -t get_outputs | python3 -c '
+import json, sys
+print(*sorted(output["name"] for output in json.load(sys.stdin)))')"
+run_user swaymsg output "$first" position 0 0 >/dev/null || e2e_fail "sway cannot move $first"
+run_user swaymsg output "$second" resolution 2560x1440 scale 1 position 1280 0 >/dev/null \
+	|| e2e_fail "sway cannot set $second"
+sway_x11_display
+echo "Xft.dpi: 192" | run_user env DISPLAY="$SWAY_DISPLAY" xrdb -merge - \
+	|| e2e_fail "xrdb cannot load the resources"
+echo "  the X screen: $(run_user env DISPLAY="$SWAY_DISPLAY" xwininfo -root \
+	| sed -n 's/^ *\(Width\|Height\): *//p' | paste -sd x)"
+e2e_start sh -c 'exec "$@" 2>"$0"' "$W/errors" "${as_user[@]}" "${user_env[@]}" \
+	WAYLAND_DISPLAY="$WAYLAND_DISPLAY" DISPLAY="$SWAY_DISPLAY" SDL_AUDIODRIVER=dummy \
+	"$W/game/pelmora"
+game=$E2E_PID
+wait_window "Pelmora v2.0"
+seen=$(run_user swaymsg -t get_tree | python3 "$E2E_LIB_DIR/sway.py" shell "Pelmora v2.0")
+[ "$seen" = xdg_shell ] || e2e_fail "two scales: the game came through $seen, not xdg_shell"
+kill -TERM "$game"
+e2e_wait_exit "$game"
+[ "$E2E_STATUS" -eq 0 ] || e2e_fail "two scales: the game ended with status $E2E_STATUS"
 echo "PASS"

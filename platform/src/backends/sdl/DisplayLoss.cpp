@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace BPrivate {
@@ -19,6 +20,8 @@ namespace BPrivate {
 namespace {
 
 std::atomic<bool> sEnding{false};
+// The thread that is ending the run.
+std::atomic<pthread_t> sEnder{};
 
 // Xlib ends the process when its I/O error handler returns, from inside whatever call met the
 // error: this one never returns.
@@ -35,9 +38,16 @@ void
 end_for_lost_display(const char* display)
 {
 	if (sEnding.exchange(true)) {
+		// Back here from inside the end itself (the hook met the gone display again): nothing
+		// is left to wait for.
+		if (pthread_equal(sEnder.load(), pthread_self())) {
+			std::fflush(nullptr);
+			_exit(EXIT_FAILURE);
+		}
 		for (;;)
 			pause();
 	}
+	sEnder = pthread_self();
 	std::fprintf(stderr, "%s: lost the connection to the display %s\n",
 		program_invocation_short_name, display != nullptr ? display : "");
 	// The hook saves without any window's lock and without the display: threads that hold a
