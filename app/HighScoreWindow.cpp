@@ -179,6 +179,28 @@ HighScoreWindow::SetScores(TPreferences* store)
 }
 
 
+void
+HighScoreWindow::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	// Nothing has the focus while viewing: without these keys a keyboard player, or one with no
+	// window manager, would have no way out. A repeat is the held key that chose the menu item.
+	if (entryIndex < 0 && message->what == B_KEY_DOWN) {
+		const char* bytes = nullptr;
+		int32 value;
+		bool closes = message->FindString("bytes", &bytes) == B_OK && bytes != nullptr
+			&& (bytes[0] == B_ESCAPE || bytes[0] == B_ENTER) && bytes[1] == '\0'
+			&& message->FindInt32("be:key_repeat", &value) != B_OK
+			&& (message->FindInt32("modifiers", &value) != B_OK
+				|| (value & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) == 0);
+		if (closes) {
+			PostMessage(B_QUIT_REQUESTED);
+			return;
+		}
+	}
+	BWindow::DispatchMessage(message, handler);
+}
+
+
 bool
 HighScoreWindow::QuitRequested()
 {

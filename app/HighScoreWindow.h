@@ -22,6 +22,8 @@ public:
 	virtual ~HighScoreWindow();
 
 	virtual bool QuitRequested();
+	// Viewing, Escape and Enter close the window as its close box does.
+	virtual void DispatchMessage(BMessage* message, BHandler* handler);
 
 	void SetScores(TPreferences* store);
 

@@ -1,18 +1,18 @@
 # The Debian package: `cmake --build build --target package` (or cpack in the build tree) makes
 # pelmora_<version>_<arch>.deb. Players install it with `apt-get install ./pelmora_*.deb`.
 #
-# lintian on the package reports no error and no warning. What it would report otherwise, and what
+# `lintian -I --pedantic` on the package reports nothing. What it would report otherwise, and what
 # here keeps it quiet:
 #   no-copyright-file, no-changelog (errors)  data/copyright; a changelog made from the version
-#   unstripped-binary-or-object (error)       CPACK_STRIP_FILES
+#   unstripped-binary-or-object (error),      the component "debian" strips the program as
+#   binary-has-unneeded-section (info)        Debian's dh_strip does, .comment and .note too
 #   uncompressed-manual-page (error)          the component "debian" installs it compressed
 #   package-contains-timestamped-gzip         gzip -n
 #   non-standard-dir-perm                     CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS, whatever
 #                                             the umask of the one who builds
 #   extended-description-line-too-long        the description's lines are wrapped short
-# Left, at the level of information only (lintian -I): hardening-no-bindnow and
-# hardening-no-fortify-functions, as the package takes the project's own compile and link flags,
-# and binary-has-unneeded-section .comment, the compiler's version, which CPack's plain strip keeps.
+#   hardening-no-bindnow,                     the tree is built with dpkg-buildflags' hardening
+#   hardening-no-fortify-functions (info)     flags (cmake/Hardening.cmake)
 set(PELMORA_CONTACT "The Pelmora developers <developers@pelmora.example>")
 
 # The changelog's entry for this version is dated with its release in the AppStream metadata.
@@ -44,6 +44,9 @@ install(FILES ${PROJECT_BINARY_DIR}/debian/changelog.gz
 	DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelmora COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
+# CPackConfig.cmake gets the values escaped: as they were, the ignore patterns' "\\." was read as
+# a bad escape.
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME pelmora)
 set(CPACK_PACKAGE_VERSION ${PELMORA_VERSION})
 set(CPACK_PACKAGE_CONTACT ${PELMORA_CONTACT})
@@ -66,7 +69,12 @@ can start at a higher level or with rows of random debris.")
 set(CPACK_INSTALL_CMAKE_PROJECTS
 	"${PROJECT_BINARY_DIR};Pelmora;Unspecified;/"
 	"${PROJECT_BINARY_DIR};Pelmora;debian;/")
-set(CPACK_STRIP_FILES ON)
+# Stripped as dh_strip strips a program: CPack's plain strip would keep .comment, the compiler's
+# version. After the files of the other component, which bring the program.
+install(CODE "
+	execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+		\"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/pelmora/pelmora\" COMMAND_ERROR_IS_FATAL ANY)
+" COMPONENT debian EXCLUDE_FROM_ALL)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 	OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 

@@ -161,6 +161,56 @@ TEST_F(HighScoreWindowTest, CloseBoxStoresTheEmptyName)
 	EXPECT_EQ("--", fPrefs->NameAt(4));
 }
 
+// Opened for viewing, nothing has the focus: Escape and Enter close it as the close box does; a
+// repeat (the key held from the menu that opened it), a shortcut and other keys leave it open.
+TEST_F(HighScoreWindowTest, ViewingClosesOnEscapeAndEnterOnly)
+{
+	struct Case {
+		const char* bytes;
+		uint32 modifiers;
+		bool repeat;
+		bool closes;
+	};
+	const Case cases[] = {
+		{"\x1b", 0, false, true},
+		{"\n", 0, false, true},
+		{"\x1b", B_SHIFT_KEY, false, true},
+		{"\x1b", 0, true, false},
+		{"\n", 0, true, false},
+		{"\x1b", B_COMMAND_KEY, false, false},
+		{"\n", B_CONTROL_KEY, false, false},
+		{"q", 0, false, false},
+		{" ", 0, false, false},
+		{"\x1b\x1b", 0, false, false},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(testing::Message() << "bytes " << (int)(unsigned char)c.bytes[0]
+			<< " modifiers " << c.modifiers << " repeat " << c.repeat);
+		HighScoreWindow* window = Open(-1);
+		fApp->Display()->KeyDown(window, c.bytes, c.modifiers, 0x01, c.repeat);
+		if (c.closes) {
+			EXPECT_TRUE(wait_until(fApp->Display(), [&]() { return !BLooper::IsValid(window); }));
+		} else {
+			ASSERT_TRUE(fApp->WaitForIdle());
+			EXPECT_TRUE(BLooper::IsValid(window));
+			Close(window);
+		}
+	}
+}
+
+// Typing a name, Escape types nothing and leaves the window open: only Enter stores the name.
+TEST_F(HighScoreWindowTest, EntryStaysOpenOnEscape)
+{
+	HighScoreWindow* window = Open(2);
+	Type(window, "a");
+	Type(window, "\x1b");
+	EXPECT_TRUE(BLooper::IsValid(window));
+	EXPECT_EQ("A", Name(window, 2));
+	Type(window, "\n");
+	EXPECT_TRUE(wait_until(fApp->Display(), [&]() { return !BLooper::IsValid(window); }));
+	EXPECT_EQ("A", fPrefs->NameAt(2));
+}
+
 TEST_F(HighScoreWindowTest, BackspaceRemovesTheLastCharacter)
 {
 	HighScoreWindow* window = Open(2);

@@ -116,7 +116,7 @@ player_packages=(xvfb xdotool x11-utils imagemagick python3 strace locales man-d
 	desktop-file-utils sway wtype grim)
 player_downloads=(libsdl2-2.0-0 libfreetype6 libfontconfig1 libsndfile1 libx11-6 libxkbcommon0
 	fonts-dejavu-core)
-# The builder's: what scripts/install-deps.sh installs for a plain tree and its unit tests.
+# The builder's: what `scripts/install-deps.sh --tests` installs for a plain tree and its unit tests.
 builder_packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxkbcommon-dev
 	xkb-data libfreetype-dev libfontconfig1-dev libsndfile1-dev libpng-dev fonts-dejavu-core
 	libgtest-dev libgmock-dev libbenchmark-dev gettext locales libc-l10n python3)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package: cpack makes pelmora_<version>_<arch>.deb, lintian finds no error or warning
-# in it, apt-get installs it into this machine in Debian's layout, the installed game starts from
+# The Debian package: cpack makes pelmora_<version>_<arch>.deb without a warning, lintian finds no
+# error or warning in it, nor a program built or stripped otherwise than Debian's are, apt-get
+# installs it into this machine in Debian's layout, the installed game starts from
 # /usr/games and finds its cues, and apt-get remove takes every file of it away again. Needs root;
 # the package is removed again however the test ends.
 source "$(dirname "$0")/lib.sh"
@@ -56,6 +57,7 @@ version=$(sed -n 's/^#define PELMORA_VERSION "\(.*\)"$/\1/p' "$here/../../app/Ve
 [ -n "$version" ] || e2e_fail "no PELMORA_VERSION in app/Version.h"
 deb="$packages/pelmora_${version}_$(dpkg --print-architecture).deb"
 [ -s "$deb" ] || { ls "$packages" >&2; e2e_fail "cpack made no ${deb##*/}"; }
+! grep -A12 'CMake Warning' "$E2E_DIR/cpack.log" >&2 || e2e_fail "cpack warns"
 
 field() {
 	dpkg-deb -f "$deb" "$1"
@@ -76,6 +78,12 @@ done
 if command -v lintian >/dev/null; then
 	lintian --fail-on error,warning "$deb" >"$E2E_DIR/lintian.log" 2>&1 \
 		|| { cat "$E2E_DIR/lintian.log" >&2; e2e_fail "lintian finds fault with the package"; }
+	# Built and stripped as Debian builds its own: not even an information tag on either.
+	lintian -I --pedantic "$deb" >"$E2E_DIR/lintian-info.log" 2>&1
+	if grep -E '^[EWIP]: [^ ]+: (hardening-|binary-has-unneeded-section|unstripped-)' \
+		"$E2E_DIR/lintian-info.log" >&2; then
+		e2e_fail "lintian finds the program built or stripped otherwise than Debian's are"
+	fi
 else
 	echo "lintian is not installed: the package is not checked by it"
 fi

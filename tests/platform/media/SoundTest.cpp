@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -37,7 +38,11 @@ public:
 		char pattern[] = "/tmp/pelmora-sound-XXXXXX";
 		fPath = mkdtemp(pattern);
 	}
-	~TempFolder() { std::system(("rm -rf '" + fPath + "'").c_str()); }
+	~TempFolder()
+	{
+		std::error_code error;
+		std::filesystem::remove_all(fPath, error);
+	}
 
 	std::string Write(const char* name, const std::string& bytes) const
 	{
