@@ -83,6 +83,10 @@ if small_disk "a full disk" 64k; then
 	e2e_game wait-text >/dev/null
 	e2e_focus "$E2E_GAME_WINDOW"
 	e2e_key ctrl+q
+	# The last save fails: its alert, and the run ends once it is dismissed.
+	alert=$(e2e_window Pelmora) || exit 1
+	e2e_wait_focus "$alert"
+	e2e_key Return
 	e2e_wait_exit "$E2E_GAME_PID"
 	[ "$E2E_STATUS" -eq 1 ] || e2e_fail "the last save on a full disk ended with status $E2E_STATUS"
 	grep -q 'No space left on device' "$E2E_DIR"/stderr.* || e2e_fail "stderr does not say why"
