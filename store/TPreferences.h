@@ -74,6 +74,15 @@ public:
 	status_t SetPoint(const char* name, BPoint value);
 	status_t SetRect(const char* name, BRect value);
 
+	// The six key bindings in the order the key window saves them.
+	static constexpr int32 kBindingCount = 6;
+	typedef int8 KeyBindings[kBindingCount];
+	static const char* const kBindingKeys[kBindingCount];
+	// The key window's six keys, which the player changed from the ones it showed: they are one
+	// set of distinct keys, so all six become this run's change and a save writes them whole,
+	// over another run's set, never beside one of its keys.
+	void SetKeyBindings(const KeyBindings keys);
+
 	// The stored value, or the key's default when the store lacks it or holds another type.
 	bool GetBool(const char* name) const;
 	int8 GetInt8(const char* name) const;
