@@ -40,7 +40,8 @@ public:
 	// Writes the whole store. The old file is replaced only once the new one is complete on disk;
 	// a failure leaves it as it was. A link is saved through, and the file keeps its permissions.
 	// What other runs wrote since is kept: the file's content is the base, this run's changes go
-	// on top (a key only when its value changed), and its high-score entries join the file's
+	// on top (a key only when its value changed; the six bindings, when one changed, all six as
+	// one set), and its high-score entries join the file's
 	// table (the ten best, none twice). A field the file lacks is added only when a change needs
 	// it. The settings folder's lock is
 	// waited for a while (LockPatience); past it the save is asked of the saver again. A failure

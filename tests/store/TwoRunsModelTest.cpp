@@ -821,7 +821,7 @@ Scenarios()
 		{"three runs: two equal scores, the third's higher one pushes one out", Start::kWhole,
 			{Script("s50 w n"), Script("s50 w n"), Script("s60 n")}, false, false},
 		{"three runs: the lock held while two games end, a third's higher score",
-			Start::kWhole, {Script("s50 n"), Script("s50 n"), Script("s60")}, true, false, true},
+			Start::kWhole, {Script("s50 n"), Script("s50 n"), Script("s60")}, true, true, true},
 		{"three key windows, with a held lock", Start::kFewKeys,
 			{Script("k"), Script("k"), Script("=")}, true, true},
 		{"three runs: scores, an option and a kill", Start::kWhole,
