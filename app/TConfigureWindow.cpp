@@ -11,6 +11,7 @@
 #include <Pieces.h>
 #include <TPreferences.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include <Catalog.h>
@@ -33,6 +34,7 @@ TConfigureWindow::TConfigureWindow(BRect frame, TWindow* owner, TPreferences* pr
 	fastRow(nullptr),
 	dropRow(nullptr),
 	prefs(prefs),
+	shown{},
 	reallyQuit(false)
 {
 	frame.OffsetTo(0, 0);
@@ -95,6 +97,7 @@ TConfigureWindow::TConfigureWindow(BRect frame, TWindow* owner, TPreferences* pr
 	ccwRow->SetText((char)prefs->GetInt8(kPrefCcw));
 	fastRow->SetText((char)prefs->GetInt8(kPrefFast));
 	dropRow->SetText((char)prefs->GetInt8(kPrefDrop));
+	_Keys(shown);
 
 	reallyQuit = false;
 }
@@ -110,6 +113,15 @@ TConfigureWindow::RowAt(int32 index) const
 {
 	TLabelTextView* rows[] = {leftRow, rightRow, cwRow, ccwRow, fastRow, dropRow};
 	return index >= 0 && index < 6 ? rows[index] : nullptr;
+}
+
+
+void
+TConfigureWindow::_Keys(int8 keys[6]) const
+{
+	TLabelTextView* rows[] = {leftRow, rightRow, dropRow, fastRow, ccwRow, cwRow};
+	for (int i = 0; i < 6; i++)
+		keys[i] = rows[i]->Key();
 }
 
 
@@ -135,18 +147,22 @@ TConfigureWindow::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
 		case MSG_SAVE_KEYS:
-			// The store's setters take its lock, so the main window's reads never see half a save.
-			prefs->SetInt8(kPrefLeft, leftRow->Key());
-			prefs->SetInt8(kPrefRight, rightRow->Key());
-			prefs->SetInt8(kPrefDrop, dropRow->Key());
-			prefs->SetInt8(kPrefFast, fastRow->Key());
-			prefs->SetInt8(kPrefCcw, ccwRow->Key());
-			prefs->SetInt8(kPrefCw, cwRow->Key());
+		{
+			// Keys the player left as they were are no change: another run's set, saved since,
+			// stays. Changed ones go as one set, under the store's lock, so the main window's
+			// reads never see half a save.
+			int8 keys[6];
+			_Keys(keys);
+			if (!std::equal(keys, keys + 6, shown)) {
+				prefs->SetKeyBindings(keys);
+				std::copy(keys, keys + 6, shown);
+			}
 			prefs->Save();
 			if (BLooper::IsValid(owner))
 				owner->PostMessage(MSG_NEW_KEYS);
 			PostMessage(B_QUIT_REQUESTED);
 			break;
+		}
 
 		case MSG_REALLY_QUIT:
 			reallyQuit = true;

@@ -24,6 +24,9 @@ public:
 	TLabelTextView* RowAt(int32 index) const;
 
 private:
+	// The rows in the order the store keeps the bindings: left, right, drop, fast, ccw, cw.
+	void _Keys(int8 keys[6]) const;
+
 	TWindow* owner;
 	BView* background;
 	TLabelTextView* leftRow;
@@ -33,6 +36,9 @@ private:
 	TLabelTextView* fastRow;
 	TLabelTextView* dropRow;
 	TPreferences* prefs;
+	// The keys the fields showed when the window was built or last saved: a save stores the
+	// bindings only when the player changed them from these.
+	int8 shown[6];
 	bool reallyQuit;
 };
 

@@ -77,26 +77,24 @@ merge_score_tables(const ScoreRows* disk, const ScoreRows& run, const std::vecto
 		}
 	} else {
 		// Entries the file held: the same score under the name written, at the same place among
-		// the entries of that score when it is still there (another run's entry of the same score
-		// and name comes only below it), otherwise the first such entry no one has taken.
+		// the entries of that score. No save takes an entry from above it (another run's entry
+		// of its score ranks below it, and the table loses entries only at its bottom), so an
+		// entry of this score and name anywhere else is another's, and the place empty or held
+		// by another name means this entry is gone: its name goes on no other.
 		for (int32 e : order) {
 			const RunEntry& entry = entries[e];
 			if (!entry.written)
 				continue;
-			int32 found = -1;
 			int32 ordinal = 0;
 			for (int32 i = 0; i < kScoreTableSize; i++) {
 				if (rows[i].score != entry.score)
 					continue;
-				bool same = owner[i] < 0 && rows[i].name == entry.writtenName;
-				if (same && (found < 0 || ordinal == entry.writtenOrdinal))
-					found = i;
-				if (same && ordinal == entry.writtenOrdinal)
-					break;
-				ordinal++;
+				if (ordinal++ != entry.writtenOrdinal)
+					continue;
+				if (owner[i] < 0 && rows[i].name == entry.writtenName)
+					owner[i] = e;
+				break;
 			}
-			if (found >= 0)
-				owner[found] = e;
 		}
 		// New entries rank into the file's table as the ranking puts them.
 		for (int32 e : order) {

@@ -100,7 +100,21 @@ remove_mistyped_keys(BMessage* message)
 	}
 }
 
+bool
+is_binding(const char* name)
+{
+	for (const char* key : TPreferences::kBindingKeys) {
+		if (strcmp(key, name) == 0)
+			return true;
+	}
+	return false;
+}
+
 }	// namespace
+
+
+const char* const TPreferences::kBindingKeys[kBindingCount] = {kPrefLeft, kPrefRight, kPrefDrop,
+	kPrefFast, kPrefCcw, kPrefCw};
 
 
 TPreferences::TPreferences(const char* filename)
@@ -295,14 +309,30 @@ TPreferences::_ComposeLocked(const BMessage* onDisk, std::vector<char>* flat,
 		content.what = kPreferencesWhat;
 		// As the loader does: a key of ours under another type cannot be kept beside ours.
 		remove_mistyped_keys(&content);
+		// The bindings are one set of distinct keys: a change of any of them writes all six as
+		// this run has them, so that no key of another run's set stays beside them on a second
+		// action.
+		bool bindingsChanged = false;
+		for (const char* key : kBindingKeys)
+			bindingsChanged = bindingsChanged || fChanged.count(key) != 0;
 		// In the store's order, so that a key the file lacks comes where the store has it.
 		char* name = nullptr;
 		type_code type;
 		for (int32 i = 0;
 			BMessage::GetInfo(B_ANY_TYPE, i, &name, &type) == B_OK; i++) {
-			if (fChanged.count(name) != 0 && strcmp(name, kPrefScore) != 0
-				&& strcmp(name, kPrefName) != 0)
+			bool changed = fChanged.count(name) != 0 || (bindingsChanged && is_binding(name));
+			if (changed && strcmp(name, kPrefScore) != 0 && strcmp(name, kPrefName) != 0)
 				copy_field(*this, &content, name);
+		}
+		// A binding this store lacks reads as its default: where the file holds one, it becomes
+		// that.
+		for (const char* key : kBindingKeys) {
+			if (bindingsChanged && BMessage::GetInfo(key, &type) != B_OK
+				&& content.GetInfo(key, &type) == B_OK) {
+				BMessage value;
+				value.AddInt8(key, (int8)default_for(key));
+				copy_field(value, &content, key);
+			}
 		}
 	}
 	_MergeTableLocked(onDisk, &content, written);
@@ -312,6 +342,19 @@ TPreferences::_ComposeLocked(const BMessage* onDisk, std::vector<char>* flat,
 		return false;
 	flat->resize(size);
 	return content.Flatten(flat->data(), size) == B_OK;
+}
+
+
+void
+TPreferences::SetKeyBindings(const KeyBindings keys)
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	for (int32 i = 0; i < kBindingCount; i++) {
+		const char* key = kBindingKeys[i];
+		if (BMessage::ReplaceInt8(key, 0, keys[i]) != B_OK)
+			BMessage::AddInt8(key, keys[i]);
+		_MarkChangedLocked(key);
+	}
 }
 
 

@@ -40,7 +40,8 @@ public:
 	// Writes the whole store. The old file is replaced only once the new one is complete on disk;
 	// a failure leaves it as it was. A link is saved through, and the file keeps its permissions.
 	// What other runs wrote since is kept: the file's content is the base, this run's changes go
-	// on top (a key only when its value changed), and its high-score entries join the file's
+	// on top (a key only when its value changed; the six bindings, when one changed, all six as
+	// one set), and its high-score entries join the file's
 	// table (the ten best, none twice). A field the file lacks is added only when a change needs
 	// it. The settings folder's lock is
 	// waited for a while (LockPatience); past it the save is asked of the saver again. A failure
@@ -76,6 +77,15 @@ public:
 	status_t SetString(const char* name, const char* value);
 	status_t SetPoint(const char* name, BPoint value);
 	status_t SetRect(const char* name, BRect value);
+
+	// The six key bindings in the order the key window saves them.
+	static constexpr int32 kBindingCount = 6;
+	typedef int8 KeyBindings[kBindingCount];
+	static const char* const kBindingKeys[kBindingCount];
+	// The key window's six keys, which the player changed from the ones it showed: they are one
+	// set of distinct keys, so all six become this run's change and a save writes them whole,
+	// over another run's set, never beside one of its keys.
+	void SetKeyBindings(const KeyBindings keys);
 
 	// The stored value, or the key's default when the store lacks it or holds another type.
 	bool GetBool(const char* name) const;
