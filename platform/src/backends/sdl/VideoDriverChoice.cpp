@@ -1,5 +1,6 @@
 #include "VideoDriverChoice.h"
 
+#include "SdlRuntime.h"
 #include "interface/server/DisplayScale.h"
 
 #include <X11/Xlib.h>
@@ -130,6 +131,9 @@ ask_wayland_outputs()
 bool
 native_wayland_first()
 {
+	// SDL 3.4 and newer underneath (sdl2-compat): native is the better path at every scale.
+	if (sdl3_underneath_at_least(3, 4, 0))
+		return true;
 	const WaylandOutputs outputs = ask_wayland_outputs();
 	if (outputs.scale <= 1)
 		return false;
