@@ -47,6 +47,28 @@ install_package() {
 	done < <(dpkg-deb -c "$deb")
 }
 
+# The suite's own cases, the build tree's game on the SDL installed: the pictures at 1x (the
+# reviewed German ones) and 2x, keys and layouts, the name window, the key window, the menus by
+# keyboard, a second run, the display lost, a virtual pad, and natively under sway at scale 1
+# and 2, pixel for pixel. What fails goes to $failed.
+run_checks() {	# run_checks <the SDL's name>
+	local name log started
+	for name in language_de game_scale game_keys layout_us layout_de layout_fr layout_ru \
+			game_high_score wm_focus_after_name game_quit window_key game_rebind \
+			game_menu_keyboard saves_two_runs saves_display_lost game_controller \
+			wayland_sway wayland_scale; do
+		log="$E2E_DIR/$name.log"
+		started=$SECONDS
+		if bash "$sources/tests/e2e/test_$name.sh" "$build" >"$log" 2>&1; then
+			echo "$1: pass: $name ($((SECONDS - started)) s)"
+		else
+			echo "$1: FAIL: $name ($((SECONDS - started)) s):"
+			tail -n 15 "$log" | sed 's/^/    /'
+			failed+=("$name on $1")
+		fi
+	done
+}
+
 case "$part" in
 package)
 	source "$sources/tests/e2e/lib.sh"
@@ -106,6 +128,53 @@ wayland)
 	# SDL 2.32 gives a toplevel its fixed size itself, but not its parent.
 	check_sdl_line "$W/stderr" "video wayland" "Wayland limits at the show by SDL" \
 		"parent asked after the show"
+	echo "PASS"
+	;;
+sdl2compat)
+	# The game on SDL3 through sdl2-compat, which stands in for libsdl2-2.0-0 as Debian 13
+	# offers it (from the root's downloads); the same checks first on Debian 13's SDL2.
+	source "$sources/tests/e2e/lib.sh"
+	e2e_game_init "$build"
+	install_package
+	failed=()
+	run_checks "SDL $(dpkg-query -W -f='${Version}' libsdl2-2.0-0 | sed 's/[+~-].*//')"
+	apt_get install --no-install-recommends libsdl2-compat-shim >"$E2E_DIR/apt.log" 2>&1 \
+		|| { cat "$E2E_DIR/apt.log" >&2; e2e_fail "apt-get install libsdl2-compat-shim failed"; }
+	[ "$(dpkg-query -W -f='${db:Status-Status}' libsdl2-2.0-0 2>/dev/null || echo gone)" != installed ] \
+		|| e2e_fail "libsdl2-2.0-0 is still installed beside libsdl2-compat-shim"
+	compat=$(dpkg-query -W -f='${Version}' libsdl2-compat-shim | sed 's/[+~-].*//')
+	sdl3=$(dpkg-query -W -f='${Version}' libsdl3-0 | sed 's/[+~-].*//')
+	echo "sdl2-compat $compat over SDL $sdl3"
+	# sdl2-compat itself, a bare SDL2 program: the focus handed back, and the X key events.
+	bare=${#E2E_PIDS[@]}
+	e2e_start "$build/tests/e2e/programs/e2e_sdl_key_focus"
+	bare_pid=$E2E_PID
+	bare_window=$(e2e_window "SDL key focus") || exit 1
+	e2e_focus "$bare_window"
+	e2e_key Return
+	dialog=$(e2e_window "SDL key focus dialog") || exit 1
+	e2e_key Return
+	e2e_wait_gone "$dialog"
+	kill -TERM "$bare_pid"
+	e2e_wait_exit "$bare_pid"
+	echo "a bare SDL2 program on sdl2-compat: $(grep '^x focus' "$E2E_DIR/stdout.$bare")"
+	rm -f "$E2E_DIR/stdout.$bare" "$E2E_DIR/stderr.$bare"
+
+	# The installed game plays its cues (the dummy driver) and ends by Ctrl+Q after a name.
+	e2e_installed_cues /usr/games/pelmora /usr/lib/pelmora/sounds
+	# The SDL line says what is underneath.
+	e2e_game_start env PELMORA_SDL_DEBUG=1 /usr/games/pelmora
+	debug_file=$(ls "$E2E_DIR"/stderr.* | tail -n 1)
+	line=$(grep '^pelmora: SDL ' "$debug_file")
+	echo "$line"
+	mv "$debug_file" "$E2E_DIR/sdl-line"
+	e2e_game_quit
+	[[ "$line" == "pelmora: SDL $compat (sdl2-compat over SDL $sdl3), "*"video x11"* ]] || {
+		echo "FAIL: the game does not say it runs on sdl2-compat $compat over SDL $sdl3"
+		failed+=("the SDL line")
+	}
+	run_checks "sdl2-compat $compat"
+	[ ${#failed[@]} -eq 0 ] || e2e_fail "${failed[*]}"
 	echo "PASS"
 	;;
 source)
