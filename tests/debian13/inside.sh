@@ -159,6 +159,16 @@ sdl2compat)
 	e2e_wait_exit "$bare_pid"
 	echo "a bare SDL2 program on sdl2-compat: $(grep '^x focus' "$E2E_DIR/stdout.$bare")"
 	rm -f "$E2E_DIR/stdout.$bare" "$E2E_DIR/stderr.$bare"
+	bare=${#E2E_PIDS[@]}
+	e2e_start "$build/tests/e2e/programs/e2e_sdl_key_focus" audio
+	bare_pid=$E2E_PID
+	bare_window=$(e2e_window "SDL key focus") || exit 1
+	e2e_focus "$bare_window"
+	e2e_key a Escape
+	e2e_wait_exit "$bare_pid"
+	echo "a bare SDL2 program on sdl2-compat, audio started: $(grep -c '^syswm KeyPress' \
+		"$E2E_DIR/stdout.$bare") X key presses for $(grep -c '^key down' "$E2E_DIR/stdout.$bare") keys"
+	rm -f "$E2E_DIR/stdout.$bare" "$E2E_DIR/stderr.$bare"
 
 	# The installed game plays its cues (the dummy driver) and ends by Ctrl+Q after a name.
 	e2e_installed_cues /usr/games/pelmora /usr/lib/pelmora/sounds
@@ -174,6 +184,22 @@ sdl2compat)
 		failed+=("the SDL line")
 	}
 	run_checks "sdl2-compat $compat"
+	# Natively: the Wayland windows in logical units, as on SDL2.
+	source "$E2E_LIB_DIR/sway.sh"
+	sway_init
+	sway_start
+	sway_game_start "$W/stderr" PELMORA_SDL_DEBUG=1
+	type_keys -M ctrl q -m ctrl
+	e2e_wait_exit "$SWAY_GAME_PID"
+	[ "$E2E_STATUS" -eq 0 ] || e2e_fail "natively, the game ended with status $E2E_STATUS"
+	line=$(grep '^pelmora: SDL ' "$W/stderr")
+	echo "$line"
+	for said in "video wayland" "Wayland limits at the show by SDL" "windows in logical units"; do
+		[[ "$line" == "pelmora: SDL $compat (sdl2-compat over SDL $sdl3), "*"$said"* ]] || {
+			echo "FAIL: natively, the game's SDL line does not say \"$said\""
+			failed+=("the native SDL line")
+		}
+	done
 	[ ${#failed[@]} -eq 0 ] || e2e_fail "${failed[*]}"
 	echo "PASS"
 	;;

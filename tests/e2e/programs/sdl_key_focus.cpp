@@ -10,12 +10,14 @@
 //                                                window
 //   focus <1|2>                                  SDL_WINDOWEVENT_FOCUS_GAINED
 //   x focus <1|other|none>                       the X input focus after the hand-back
-// Ends with status 0 at Escape, a quit (SIGTERM) or a window closed.
+// With the argument "audio" the audio subsystem starts once the X events are on, as a game's
+// sound does. Ends with status 0 at Escape, a quit (SIGTERM) or a window closed.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -33,11 +35,13 @@ x_window(SDL_Window* window)
 
 
 int
-main(int, char**)
+main(int argc, char** argv)
 {
 	if (SDL_Init(SDL_INIT_VIDEO) != 0)
 		return 1;
 	SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+	if (argc > 1 && std::strcmp(argv[1], "audio") == 0)
+		SDL_InitSubSystem(SDL_INIT_AUDIO);
 	SDL_Window* main = SDL_CreateWindow("SDL key focus", 0, 0, 320, 240, 0);
 	if (main == nullptr)
 		return 1;
