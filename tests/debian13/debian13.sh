@@ -7,9 +7,10 @@
 #             place, plays a game that stores a typed name, and apt-get remove takes it away
 #   wayland   tests/e2e/test_wayland_sway.sh there (headless sway), on Debian 13's SDL, and
 #             test_wayland_keyboards.sh natively (KEYBOARD_RUNS runs, 10)
-#   sdl2compat the game on SDL3 through sdl2-compat (libsdl2-compat-shim in libsdl2-2.0-0's
-#             stead): the package, the end-to-end tests that matter on X11 and natively under
-#             sway, at scale 1 and 2
+#   sdl2compat the end-to-end tests that matter, on X11 and natively under sway at scale 1 and
+#             2, on Debian 13's SDL2 and then on SDL3 through sdl2-compat (libsdl2-compat-shim
+#             in libsdl2-2.0-0's stead); the package plays its cues there, and a bare SDL2
+#             program shows what sdl2-compat itself does
 #   source    the source builds there with its compiler, warnings as errors, and the unit tests
 #             of a plain tree pass; PELMORA_DEBIAN13_SOURCE=0 skips it (and its root)
 # Each run works in a copy-on-write layer (overlayfs) over a finished root, which stays as it was.

@@ -49,14 +49,15 @@ install_package() {
 
 # The suite's own cases, the build tree's game on the SDL installed: the pictures at 1x (the
 # reviewed German ones) and 2x, keys and layouts, the name window, the key window, the menus by
-# keyboard, a second run, the display lost, a virtual pad, and natively under sway at scale 1
-# and 2, pixel for pixel. What fails goes to $failed.
+# keyboard, a second run, the display lost (X11 and Wayland), a virtual pad, and natively under
+# sway at scale 1 and 2, pixel for pixel; then the menu bar on X11 at 1x and 2x as the README's
+# pictures have it. What fails goes to $failed.
 run_checks() {	# run_checks <the SDL's name>
 	local name log started
 	for name in language_de game_scale game_keys layout_us layout_de layout_fr layout_ru \
 			game_high_score wm_focus_after_name game_quit window_key game_rebind \
 			game_menu_keyboard saves_two_runs saves_display_lost game_controller \
-			wayland_sway wayland_scale; do
+			wayland_sway wayland_scale wayland_display_lost; do
 		log="$E2E_DIR/$name.log"
 		started=$SECONDS
 		if bash "$sources/tests/e2e/test_$name.sh" "$build" >"$log" 2>&1; then
@@ -66,6 +67,24 @@ run_checks() {	# run_checks <the SDL's name>
 			tail -n 15 "$log" | sed 's/^/    /'
 			failed+=("$name on $1")
 		fi
+	done
+	local n picture width rows
+	for n in 1 2; do
+		picture=pelmora.png
+		[ "$n" -eq 1 ] || picture=pelmora-${n}x.png
+		width=$((324 * n)) rows=$((20 * n))
+		convert "$sources/docs/screenshots/$picture" -crop "${width}x$rows+0+0" +repage \
+			"$E2E_DIR/menu-bar-$n.png" || e2e_fail "cannot cut $picture"
+		E2E_SCALE=$n PELMORA_SCALE=$n e2e_game_start
+		if DISPLAY="$DISPLAY" E2E_SCREEN="$E2E_SCREEN" E2E_TIMEOUT="$E2E_TIMEOUT" \
+				E2E_SEEN="$E2E_DIR/seen-$n.png" python3 "$E2E_LIB_DIR/picture.py" wait-match \
+				"$E2E_GAME_X" "$E2E_GAME_Y" "$width" "$rows" "$E2E_DIR/menu-bar-$n.png"; then
+			echo "$1: pass: the menu bar on X11 at ${n}x is $picture's"
+		else
+			echo "$1: FAIL: the menu bar on X11 at ${n}x is not $picture's"
+			failed+=("the X11 picture at ${n}x on $1")
+		fi
+		e2e_game_quit
 	done
 }
 
@@ -133,6 +152,8 @@ wayland)
 sdl2compat)
 	# The game on SDL3 through sdl2-compat, which stands in for libsdl2-2.0-0 as Debian 13
 	# offers it (from the root's downloads); the same checks first on Debian 13's SDL2.
+	# Room for the main window at scale 2.
+	export E2E_SCREEN=1920x1200x24
 	source "$sources/tests/e2e/lib.sh"
 	e2e_game_init "$build"
 	install_package

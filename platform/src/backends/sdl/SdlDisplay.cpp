@@ -210,8 +210,9 @@ SdlDisplay::Open(const DesktopIdentity& identity)
 	// X11 first (XWayland too), then Wayland, unless only Wayland is crisp (VideoDriverChoice).
 	// SDL_VIDEODRIVER in the environment still wins.
 	SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
-	// On SDL3 (sdl2-compat) the high-density path needs Wayland's logical units, as on SDL2.
-	sdl3_as_sdl2_on_wayland();
+	// On SDL3 (sdl2-compat) the high-density path needs Wayland's logical units, as on SDL2,
+	// and SDL's messages stay off stderr as SDL2 keeps them.
+	sdl3_as_sdl2();
 
 	bool initialised;
 	{

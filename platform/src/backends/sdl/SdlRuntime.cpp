@@ -87,13 +87,19 @@ sdl3_underneath_at_least(int major, int minor, int patch)
 
 
 void
-sdl3_as_sdl2_on_wayland()
+sdl3_as_sdl2()
 {
-	static const char* const kScaleToDisplay = "SDL_VIDEO_WAYLAND_SCALE_TO_DISPLAY";
-	if (!sdl_runtime().sdl3 || std::getenv(kScaleToDisplay) != nullptr)
+	if (!sdl_runtime().sdl3)
 		return;
+	static const char* const kScaleToDisplay = "SDL_VIDEO_WAYLAND_SCALE_TO_DISPLAY";
 	// sdl2-compat sets it as the video starts, over any hint of ordinary priority.
-	SDL_SetHintWithPriority(kScaleToDisplay, "0", SDL_HINT_OVERRIDE);
+	if (std::getenv(kScaleToDisplay) == nullptr)
+		SDL_SetHintWithPriority(kScaleToDisplay, "0", SDL_HINT_OVERRIDE);
+	if (std::getenv("SDL_LOGGING") == nullptr) {
+		for (int category : {SDL_LOG_CATEGORY_ERROR, SDL_LOG_CATEGORY_SYSTEM, SDL_LOG_CATEGORY_AUDIO,
+				SDL_LOG_CATEGORY_VIDEO, SDL_LOG_CATEGORY_RENDER, SDL_LOG_CATEGORY_INPUT})
+			SDL_LogSetPriority(category, SDL_LOG_PRIORITY_CRITICAL);
+	}
 }
 
 

@@ -35,11 +35,15 @@ bool sdl_runtime_at_least(int major, int minor, int patch);
 // True when SDL3 runs underneath, at that version or newer.
 bool sdl3_underneath_at_least(int major, int minor, int patch);
 
-// Before the video starts: SDL3 as SDL2 is on Wayland, windows in the desktop's logical units
-// and a window that asks for it drawn at the output's scale (sdl2-compat otherwise has SDL3
-// put windows in the output's pixels, where a game drawn at scale 2 comes out at half size).
-// The environment's SDL_VIDEO_WAYLAND_SCALE_TO_DISPLAY still wins. Nothing on SDL2.
-void sdl3_as_sdl2_on_wayland();
+// Before the video starts, SDL3 made to do as SDL2 does (nothing on SDL2):
+// - on Wayland, windows in the desktop's logical units and a window that asks for it drawn at
+//   the output's scale: sdl2-compat otherwise has SDL3 put windows in the output's pixels, where
+//   a game drawn at scale 2 comes out at half size; the environment's
+//   SDL_VIDEO_WAYLAND_SCALE_TO_DISPLAY still wins;
+// - SDL's own messages on stderr only when critical, as SDL2 has them by default (SDL3 prints
+//   its errors, e.g. a lost Wayland connection, beside the game's own line); SDL_LOGGING in the
+//   environment still wins.
+void sdl3_as_sdl2();
 
 // SDL_InitSubSystem, keeping the X events behind key events (SDL_SYSWMEVENT) on where they were:
 // sdl2-compat turns them off again whenever a subsystem that brings SDL3's events starts (audio,
