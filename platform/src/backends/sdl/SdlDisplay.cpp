@@ -207,7 +207,8 @@ SdlDisplay::Open(const DesktopIdentity& identity)
 	SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 	// The application turns the session's signals into a quit of its own (SIGHUP too).
 	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-	// X11 first (XWayland too), then Wayland, unless only Wayland is crisp (VideoDriverChoice).
+	// X11 first (XWayland too), then Wayland, unless only Wayland is crisp or SDL 3.4 or newer
+	// runs underneath (VideoDriverChoice).
 	// SDL_VIDEODRIVER in the environment still wins.
 	SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
 	// On SDL3 (sdl2-compat) the high-density path needs Wayland's logical units, as on SDL2,
