@@ -7,6 +7,10 @@
 #             place, plays a game that stores a typed name, and apt-get remove takes it away
 #   wayland   tests/e2e/test_wayland_sway.sh there (headless sway), on Debian 13's SDL, and
 #             test_wayland_keyboards.sh natively (KEYBOARD_RUNS runs, 10)
+#   sdl2compat the end-to-end tests that matter, on X11 and natively under sway at scale 1 and
+#             2, on Debian 13's SDL2 and then on SDL3 through sdl2-compat (libsdl2-compat-shim
+#             in libsdl2-2.0-0's stead); the package plays its cues there, and a bare SDL2
+#             program shows what sdl2-compat itself does
 #   source    the source builds there with its compiler, warnings as errors, and the unit tests
 #             of a plain tree pass; PELMORA_DEBIAN13_SOURCE=0 skips it (and its root)
 # Each run works in a copy-on-write layer (overlayfs) over a finished root, which stays as it was.
@@ -17,7 +21,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 sources=$(cd "$here/../.." && pwd)
 build=$(cd "${1:?usage: $0 <build tree> <part>}" && pwd) || exit 1
-part=${2:?usage: $0 <build tree> <root|package|wayland|source>}
+part=${2:?usage: $0 <build tree> <root|package|wayland|sdl2compat|source>}
 
 skip() {
 	echo "SKIP: $*"
@@ -29,7 +33,7 @@ fail() {
 }
 
 case "$part" in
-	root|package|wayland) ;;
+	root|package|wayland|sdl2compat) ;;
 	source) [ "${PELMORA_DEBIAN13_SOURCE:-1}" != 0 ] \
 		|| skip "PELMORA_DEBIAN13_SOURCE=0: no source build in Debian 13" ;;
 	*) fail "no part \"$part\"" ;;
@@ -113,9 +117,12 @@ mirror() {
 # and the libraries the package depends on, downloaded but not installed, so that apt-get
 # resolves them itself at each run without the network.
 player_packages=(xvfb xdotool x11-utils imagemagick python3 strace locales man-db
-	desktop-file-utils sway wtype grim)
+	desktop-file-utils sway wtype grim xwayland x11-xserver-utils)
 player_downloads=(libsdl2-2.0-0 libfreetype6 libfontconfig1 libsndfile1 libx11-6 libxkbcommon0
 	fonts-dejavu-core)
+# SDL2 over SDL3 (sdl2-compat), which replaces libsdl2-2.0-0: downloaded apart, for the sdl2compat
+# part to install in its stead.
+compat_downloads=(libsdl2-compat-shim)
 # The builder's: what `scripts/install-deps.sh --tests` installs for a plain tree and its unit tests.
 builder_packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxkbcommon-dev
 	xkb-data libfreetype-dev libfontconfig1-dev libsndfile1-dev libpng-dev fonts-dejavu-core
@@ -161,7 +168,7 @@ apt_in() {	# apt_in <root> <apt-get arguments...>
 recipe() {	# recipe <name>
 	case "$1" in
 		base) echo "minbase trixie" ;;
-		player) echo "$(recipe base); ${player_packages[*]}; ${player_downloads[*]}; de_DE; cleaned" ;;
+		player) echo "$(recipe base); ${player_packages[*]}; ${player_downloads[*]}; de_DE; cleaned; ${compat_downloads[*]}" ;;
 		builder) echo "$(recipe base); ${builder_packages[*]}; ${root_locales[*]}; cleaned" ;;
 	esac
 }
@@ -203,6 +210,8 @@ make_root() {	# make_root <name>: under the cache's lock; what it did in <cache>
 		apt_in "$new" clean >>"$log" 2>&1
 		if [ ${#downloads[@]} -gt 0 ]; then
 			apt_in "$new" install --no-install-recommends --download-only "${downloads[@]}" \
+				>>"$log" 2>&1 || { tail -n 40 "$log" >&2; fail "apt-get download failed"; }
+			apt_in "$new" install --no-install-recommends --download-only "${compat_downloads[@]}" \
 				>>"$log" 2>&1 || { tail -n 40 "$log" >&2; fail "apt-get download failed"; }
 		fi
 		local locale
@@ -256,7 +265,7 @@ case "$part" in
 		echo "PASS"
 		exit 0
 		;;
-	package|wayland)
+	package|wayland|sdl2compat)
 		need_root player
 		run_root player
 		# The package, built as the package test builds it.

@@ -320,14 +320,13 @@ e2e_wait_exit() {	# e2e_wait_exit <pid>: waits for it to end; its exit status in
 e2e_pixel() {	# e2e_pixel <x> <y>: "r,g,b" of the screen now
 	local shot="$E2E_DIR/shot.png" value
 	import -window root "$shot" 2>/dev/null || e2e_fail "cannot take a screenshot"
-	value=$(convert "$shot" -format "%[pixel:p{$1,$2}]" info: 2>/dev/null)
-	# srgb(1,2,3) or a colour name; ask for numbers when a name came back.
-	case "$value" in
-		srgb*|rgb*) ;;
-		*) value=$(convert "$shot" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null \
-			| sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/srgb(\1,\2,\3)/p') ;;
-	esac
-	echo "$value" | sed 's/^s\{0,1\}rgba\{0,1\}(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/'
+	# The pixel's three bytes: the names and notations ImageMagick gives vary with its release
+	# (Debian 13's says gray(216) of a screen with no other colour).
+	value=$(convert "$shot" -crop "1x1+$1+$2" +repage -depth 8 rgb:- 2>/dev/null | od -An -tu1)
+	read -r r g b _ <<<"$value"
+	if [ -n "$b" ]; then
+		echo "$r,$g,$b"
+	fi
 }
 
 e2e_wait_pixel() {	# e2e_wait_pixel <x> <y> <r,g,b>

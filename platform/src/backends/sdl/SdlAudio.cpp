@@ -5,6 +5,7 @@
 // closed and the program is idle again; the next sound reopens it. Both happen on a keeper thread of
 // the output's own, so the game's thread never waits for the device.
 #include "audio/AudioOutput.h"
+#include "SdlRuntime.h"
 
 #include <SDL.h>
 
@@ -82,7 +83,7 @@ public:
 			return B_RESOURCE_UNAVAILABLE;
 		static std::once_flag sQuiet;
 		std::call_once(sQuiet, SilenceAlsa);
-		if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+		if (sdl_init_subsystem(SDL_INIT_AUDIO) != 0)
 			return B_RESOURCE_UNAVAILABLE;
 		fInitialized = true;
 

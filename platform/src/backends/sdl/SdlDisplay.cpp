@@ -207,9 +207,13 @@ SdlDisplay::Open(const DesktopIdentity& identity)
 	SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 	// The application turns the session's signals into a quit of its own (SIGHUP too).
 	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-	// X11 first (XWayland too), then Wayland, unless only Wayland is crisp (VideoDriverChoice).
+	// X11 first (XWayland too), then Wayland, unless only Wayland is crisp or SDL 3.4 or newer
+	// runs underneath (VideoDriverChoice).
 	// SDL_VIDEODRIVER in the environment still wins.
 	SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+	// On SDL3 (sdl2-compat) the high-density path needs Wayland's logical units, as on SDL2,
+	// and SDL's messages stay off stderr as SDL2 keeps them.
+	sdl3_as_sdl2();
 
 	bool initialised;
 	{
@@ -529,6 +533,27 @@ SdlDisplay::ActivateWindow(int32 id)
 	// gives it.
 	SDL_RaiseWindow(window->native);
 	SDL_SetWindowInputFocus(window->native);
+	if (sdl_runtime().sdl3)
+		_FocusX11Window(window->native);
+}
+
+
+// SDL3 has no focus request of its own, and sdl2-compat's SDL_SetWindowInputFocus gives an X
+// window nothing: it is asked of the X server as SDL2 does, for a window that is shown.
+void
+SdlDisplay::_FocusX11Window(SDL_Window* native)
+{
+	SDL_SysWMinfo info;
+	SDL_VERSION(&info.version);
+	if (!SDL_GetWindowWMInfo(native, &info) || info.subsystem != SDL_SYSWM_X11)
+		return;
+	Display* display = info.info.x11.display;
+	XWindowAttributes attributes;
+	if (XGetWindowAttributes(display, info.info.x11.window, &attributes) == 0
+		|| attributes.map_state != IsViewable)
+		return;
+	XSetInputFocus(display, info.info.x11.window, RevertToNone, CurrentTime);
+	XFlush(display);
 }
 
 

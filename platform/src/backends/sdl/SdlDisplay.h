@@ -62,6 +62,7 @@ private:
 	void _Dispatch(const SDL_Event& event, EventSink* sink);
 	void _DispatchWindowEvent(const SDL_WindowEvent& event, EventSink* sink);
 	void _SetIcon(SDL_Window* native);
+	void _FocusX11Window(SDL_Window* native);
 
 	bool fOpen;
 	bool fUseRenderer;

@@ -1,5 +1,7 @@
 #include "SdlGamepad.h"
 
+#include "SdlRuntime.h"
+
 #include <InterfaceDefs.h>
 
 #include <SDL_syswm.h>
@@ -252,7 +254,7 @@ SdlGamepad::_Open()
 	SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
 	// South is A and east is B by position, whatever the labels on a pad say.
 	SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
-	if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+	if (sdl_init_subsystem(SDL_INIT_GAMECONTROLLER) != 0)
 		return;
 	fOpen = true;
 	_ReadKeyRepeat();

@@ -1,5 +1,6 @@
 #include "VideoDriverChoice.h"
 
+#include "SdlRuntime.h"
 #include "interface/server/DisplayScale.h"
 
 #include <X11/Xlib.h>
@@ -233,6 +234,9 @@ prefer_native_wayland(const std::vector<WaylandOutput>& outputs, const X11Screen
 bool
 native_wayland_first()
 {
+	// SDL 3.4 and newer underneath (sdl2-compat): native is the better path at every scale.
+	if (sdl3_underneath_at_least(3, 4, 0))
+		return true;
 	const std::vector<WaylandOutput> outputs = ask_wayland_outputs();
 	X11Screen x11;
 	const bool scaled = std::any_of(outputs.begin(), outputs.end(),
