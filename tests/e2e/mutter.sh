@@ -10,7 +10,7 @@
 #                              with "xsettings", gsd-xsettings publishes the scale to X programs
 #                              (Xft.dpi) as in every GNOME session. mutter's pid in $MUTTER_PID
 #   desktop_keys <keys...>     keys through the remote desktop's virtual keyboard
-#   desktop_shot <ppm>         the monitor through the screen cast
+#   desktop_shot <ppm>         the monitor through the screen cast, as painted after the call
 
 GSD_XSETTINGS=/usr/libexec/gsd-xsettings
 
@@ -102,12 +102,5 @@ desktop_shot() {	# desktop_shot <ppm>
 	local answer
 	answer=$(run_user "$PYTHON" "$W/mutter.py" ask "$W/run/keys" shot "$1" 2>&1) && return 0
 	echo "$answer" >&2
-	# Seen only while other work loads the machine's other cores: mutter's stream sends no first
-	# frame, not even to a new reader, and a still screen sends none later. The pictures cannot
-	# be checked then, which says nothing of the game.
-	if [[ $answer == *"gives no frame"* ]]; then
-		echo "SKIP: mutter's screen cast gives no frame on this machine now"
-		exit 77
-	fi
 	return 1
 }
