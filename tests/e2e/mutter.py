@@ -82,6 +82,16 @@ class Session:
 		self.desktop.NotifyPointerMotionAbsolute(self.stream_path,
 			self.dbus.Double(width - 1 - self.nudges % 2), self.dbus.Double(height - 1))
 
+	def link(self):
+		# The session manager links a new reader to mutter's stream; seen on a busy machine:
+		# a reader left unlinked, with no frame ever. The ports linked here then; a link that
+		# is there already stays as it is.
+		def ports(flag, node):
+			listed = subprocess.run(["pw-link", flag], capture_output=True, text=True).stdout
+			return [port for port in listed.split() if port.startswith(node + ":")]
+		for output, input in zip(ports("-o", "mutter"), ports("-i", "gst-launch-1.0")):
+			subprocess.run(["pw-link", output, input], capture_output=True)
+
 	def watch(self, size, pid_file):
 		# One consumer for the whole session. mutter sends a frame when it paints the screen, but
 		# drops it when the reader has no buffer free for it yet, as on a busy machine when the
@@ -139,6 +149,8 @@ class Session:
 					frame = self.frame
 					break
 			waited = time.monotonic() - start
+			if waited > 4:
+				self.link()
 			if waited > 40:
 				raise RuntimeError("the screen cast gives no frame")
 			if waited > 15 and not restarted:
