@@ -714,13 +714,16 @@ DisplayServer::HandleEvent(const RawEvent& event)
 		}
 	}
 	// Input to a blocked window, or the focus given to it (by a task bar, say), brings the modal
-	// one back with the focus, minimised or not; not when the focus has gone on to another
+	// one back with the focus, minimised or not. Not when the focus has gone on to another
 	// program since, as when the window manager handed it to the blocked window for a moment
-	// (the modal one minimised) and the player then turned elsewhere.
-	if (blocked && (input || (event.type == RawEvent::ACTIVATED && fBackend->HoldsFocus())))
-		_KeepModalInFront(true);
-	else if (event.type == RawEvent::ACTIVATED)
+	// (the modal one minimised) and the player then turned elsewhere: even a raise would ask
+	// the window manager to take it back.
+	if (blocked && (input || event.type == RawEvent::ACTIVATED)) {
+		if (input || fBackend->HoldsFocus())
+			_KeepModalInFront(true);
+	} else if (event.type == RawEvent::ACTIVATED) {
 		_KeepModalInFront();
+	}
 }
 
 
