@@ -26,11 +26,14 @@ ctest --preset plain -j"$jobs"
 # screenshots; a few at a time, so that they do not starve each other, and a failed one runs once
 # more, as a machine busy with other work can keep a poll from seeing the game in time. A fault
 # of the game fails both runs.
-# Four times: on a bare X server, as a kiosk has it, and under openbox, metacity (the GNOME
-# family's focus rules) and i3 (tiling), as desktops have it.
-for wm in "" openbox metacity i3; do
-	echo "== end-to-end tests${wm:+ under $wm}"
-	PELMORA_E2E_WM=$wm ctest --preset e2e -j"$((jobs < 4 ? jobs : 4))"
+# Every one on a bare X server, as a kiosk has it; then those a window manager can change (all but
+# the label e2e-once: see tests/e2e/CMakeLists.txt) under openbox, metacity (the GNOME family's
+# focus rules) and i3 (tiling), as desktops have it.
+echo "== end-to-end tests"
+ctest --preset e2e -j"$((jobs < 4 ? jobs : 4))"
+for wm in openbox metacity i3; do
+	echo "== end-to-end tests under $wm"
+	PELMORA_E2E_WM=$wm ctest --preset e2e-wm -j"$((jobs < 4 ? jobs : 4))"
 done
 
 # Once: the package built here, the native Wayland case, and the source built with warnings as

@@ -44,6 +44,7 @@ class Session:
 		cast_session = dbus.Interface(bus.get_object("org.gnome.Mutter.ScreenCast", cast_path),
 			"org.gnome.Mutter.ScreenCast.Session")
 		stream_path = cast_session.RecordMonitor(connector, {"cursor-mode": dbus.UInt32(0)})
+		self.stream_path = stream_path
 		stream = bus.get_object("org.gnome.Mutter.ScreenCast", stream_path)
 		self.node = None
 		loop = GLib.MainLoop()
@@ -72,10 +73,32 @@ class Session:
 				self.press(sym, False)
 			time.sleep(0.03)
 
+	def nudge(self):
+		# The pointer moved between two pixels of the monitor's bottom right corner, where no
+		# window is: mutter paints the screen again, and the stream records the painting; with
+		# the cursor hidden, the frame is the windows alone.
+		width, height = self.size
+		self.nudges += 1
+		self.desktop.NotifyPointerMotionAbsolute(self.stream_path,
+			self.dbus.Double(width - 1 - self.nudges % 2), self.dbus.Double(height - 1))
+
+	def link(self):
+		# The session manager links a new reader to mutter's stream; seen on a busy machine:
+		# a reader left unlinked, with no frame ever. The ports linked here then; a link that
+		# is there already stays as it is.
+		def ports(flag, node):
+			listed = subprocess.run(["pw-link", flag], capture_output=True, text=True).stdout
+			return [port for port in listed.split() if port.startswith(node + ":")]
+		for output, input in zip(ports("-o", "mutter"), ports("-i", "gst-launch-1.0")):
+			subprocess.run(["pw-link", output, input], capture_output=True)
+
 	def watch(self, size, pid_file):
-		# One consumer for the whole session: mutter sends a frame when the screen changes (and
-		# one at the start), so the last frame read is the screen now.
-		self.size, self.frame, self.lock = size, None, threading.Condition()
+		# One consumer for the whole session. mutter sends a frame when it paints the screen, but
+		# drops it when the reader has no buffer free for it yet, as on a busy machine when the
+		# stream has just started: a still screen then sends nothing more. A picture is
+		# therefore always of a frame painted after it was asked for.
+		self.size, self.frame, self.frames, self.lock = size, None, 0, threading.Condition()
+		self.nudges = 0
 		self.pid_file, self.stopping = pid_file, False
 		self.start_caster()
 		threading.Thread(target=self.read_frames, daemon=True).start()
@@ -96,6 +119,7 @@ class Session:
 			frame = self.caster.stdout.read(width * height * 3)
 			if len(frame) == width * height * 3:
 				with self.lock:
+					self.frames += 1
 					self.frame = frame
 					self.lock.notify_all()
 				continue
@@ -115,15 +139,26 @@ class Session:
 
 	def shot(self, path):
 		with self.lock:
-			if not self.lock.wait_for(lambda: self.frame is not None, timeout=15):
-				# On a busy machine the first frame can be lost to a reader still linking up;
-				# a new reader is a new stream, which mutter starts with a frame.
+			seen = self.frames
+		start = time.monotonic()
+		restarted = False
+		while True:
+			self.nudge()
+			with self.lock:
+				if self.lock.wait_for(lambda: self.frames > seen, timeout=2):
+					frame = self.frame
+					break
+			waited = time.monotonic() - start
+			if waited > 4:
+				self.link()
+			if waited > 40:
+				raise RuntimeError("the screen cast gives no frame")
+			if waited > 15 and not restarted:
+				# A reader that never linked up: a new one is a new stream.
 				print("no frame yet; starting the screen cast's reader again", file=sys.stderr,
 					flush=True)
 				self.caster.kill()
-				if not self.lock.wait_for(lambda: self.frame is not None, timeout=20):
-					raise RuntimeError("the screen cast gives no frame")
-			frame = self.frame
+				restarted = True
 		with open(path + ".new", "wb") as out:
 			out.write(b"P6\n%d %d\n255\n" % self.size)
 			out.write(frame)

@@ -10,7 +10,7 @@
 #                              with "xsettings", gsd-xsettings publishes the scale to X programs
 #                              (Xft.dpi) as in every GNOME session. mutter's pid in $MUTTER_PID
 #   desktop_keys <keys...>     keys through the remote desktop's virtual keyboard
-#   desktop_shot <ppm>         the monitor through the screen cast
+#   desktop_shot <ppm>         the monitor through the screen cast, as painted after the call
 
 GSD_XSETTINGS=/usr/libexec/gsd-xsettings
 
@@ -102,12 +102,20 @@ desktop_shot() {	# desktop_shot <ppm>
 	local answer
 	answer=$(run_user "$PYTHON" "$W/mutter.py" ask "$W/run/keys" shot "$1" 2>&1) && return 0
 	echo "$answer" >&2
-	# Seen only while other work loads the machine's other cores: mutter's stream sends no first
-	# frame, not even to a new reader, and a still screen sends none later. The pictures cannot
-	# be checked then, which says nothing of the game.
-	if [[ $answer == *"gives no frame"* ]]; then
-		echo "SKIP: mutter's screen cast gives no frame on this machine now"
-		exit 77
-	fi
+	# What PipeWire has of the cast (its nodes, their states, the links between them) and what the
+	# session manager, which links the reader to mutter's stream, last said.
+	run_user pw-dump 2>/dev/null | "$PYTHON" -c '
+import json, sys
+for o in json.load(sys.stdin):
+	info = o.get("info") or {}
+	props = info.get("props") or {}
+	if o.get("type", "").endswith(":Node"):
+		print("node", o["id"], props.get("node.name"), props.get("media.class"), info.get("state"))
+	elif o.get("type", "").endswith(":Link"):
+		print("link", o["id"], info.get("output-node-id"), "->", info.get("input-node-id"),
+			info.get("state"), info.get("error") or "")
+' >&2
+	pgrep -x wireplumber >/dev/null || echo "wireplumber is not running" >&2
+	grep -v '^M ' "$W/wireplumber.log" | tail -n 20 >&2
 	return 1
 }

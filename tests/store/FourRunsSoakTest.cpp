@@ -3,7 +3,8 @@
 // came, options changed, saves asked of the saver and made at once. Runs are killed at random, end
 // by themselves now and then, and are started again. After every kill the file is whole; at the
 // end every name that was saved is in the table on its own score or was pushed out by scores at
-// least as high, and no entry carries a name with another entry's score.
+// least as high, no entry carries a name with another entry's score, and a name typed for an entry
+// that had left the table is never in it.
 #include <TPreferences.h>
 #include <TestHelpers.h>
 
@@ -16,7 +17,9 @@
 #include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -84,9 +87,8 @@ PlayRun(int run, int generation, int log, int progress, uint32 seed)
 				prefs.SetEntryName(entry, name.c_str());
 				prefs.SaveSoon();
 				prefs.WaitForSaves();
-				// Saved, unless it had left the ten already.
-				if (prefs.EntryRow(entry) >= 0)
-					Log(log, "S", score, name);
+				// Saved, unless it had left the ten already: then it is never in the table.
+				Log(log, prefs.EntryRow(entry) >= 0 ? "S" : "O", score, name);
 			} else if (what < 9) {
 				switch (random() % 3) {
 					case 0:
@@ -110,17 +112,81 @@ PlayRun(int run, int generation, int log, int progress, uint32 seed)
 	_exit(0);
 }
 
-// The file as a player's next run would read it: whole, ten and ten, best first, every name one
-// typed for that very score (or none yet, or a fresh table's).
+// The file as a player's next run would read it, without a store that would save it again.
 bool
-IsWhole(const std::string& file, const std::map<std::string, int32>& typed, std::string* why)
+LoadFile(const std::string& file, BMessage* loaded)
 {
-	BMessage loaded;
 	BFile in(file.c_str(), B_READ_ONLY);
-	if (in.InitCheck() != B_OK || loaded.Unflatten(&in) != B_OK) {
+	return in.InitCheck() == B_OK && loaded->Unflatten(&in) == B_OK;
+}
+
+// The names the log tells of: typed (with their scores), saved, and typed for an entry that had
+// left the table.
+struct Names {
+	std::map<std::string, int32> typed;
+	std::map<std::string, int32> saved;
+	std::map<std::string, int32> out;
+};
+
+// A run killed in the middle of a line leaves its start (the kill comes between two pages of the
+// write), and the next run's line follows on: a line is read from its kind, the last T, S or O in
+// it, which names never hold. The line a run is writing has no end yet and is not read.
+Names
+ReadLog(const std::string& path)
+{
+	Names names;
+	std::ifstream in(path, std::ios::binary);
+	std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	size_t start = 0;
+	for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+		std::string line = text.substr(start, end - start);
+		size_t kindAt = line.find_last_of("TSO");
+		if (kindAt == std::string::npos)
+			continue;
+		std::istringstream fields(line.substr(kindAt));
+		std::string kind;
+		int32 score;
+		std::string name;
+		if (fields >> kind >> score >> name)
+			(kind == "T" ? names.typed : kind == "S" ? names.saved : names.out)[name] = score;
+	}
+	return names;
+}
+
+// A file read while the runs go on, checked against the log without a race: a name reaches the
+// file only after it is logged as typed, so the log read after the file has every name the file
+// can hold; a name logged as out of the table before the file was read is out of it for good.
+struct Snapshot {
+	Names before;	// the log before the file
+	bool exists = false;
+	bool loaded = false;
+	BMessage file;
+	Names after;	// the log after the file
+};
+
+Snapshot
+TakeSnapshot(const std::string& file, const std::string& logPath)
+{
+	Snapshot snapshot;
+	snapshot.before = ReadLog(logPath);
+	snapshot.exists = std::filesystem::exists(file);
+	if (snapshot.exists)
+		snapshot.loaded = LoadFile(file, &snapshot.file);
+	snapshot.after = ReadLog(logPath);
+	return snapshot;
+}
+
+// The file whole: ten and ten, best first, every name one typed for that very score (or none yet,
+// or a fresh table's), and no name typed for an entry that had left the table.
+bool
+IsWhole(const Snapshot& snapshot, std::string* why)
+{
+	if (!snapshot.loaded) {
 		*why = "the file does not load";
 		return false;
 	}
+	const BMessage& loaded = snapshot.file;
+	const std::map<std::string, int32>& typed = snapshot.after.typed;
 	int32 count = 0;
 	type_code type;
 	if (loaded.GetInfo(kPrefScore, &type, &count) != B_OK || type != B_INT32_TYPE || count != 10
@@ -157,12 +223,16 @@ IsWhole(const std::string& file, const std::map<std::string, int32>& typed, std:
 			continue;
 		auto found = typed.find(text);
 		if (found == typed.end()) {
-			*why = "the name " + text + " was never typed (it may be typed after the kill)";
+			*why = "the name " + text + " was never typed";
 			return false;
 		}
 		if (found->second != score) {
 			*why = text + " has the score " + std::to_string(score) + ", typed for "
 				+ std::to_string(found->second);
+			return false;
+		}
+		if (snapshot.before.out.count(text) != 0) {
+			*why = text + " is in the table, typed for an entry that had left it";
 			return false;
 		}
 		if (!seen.insert(text).second) {
@@ -171,19 +241,6 @@ IsWhole(const std::string& file, const std::map<std::string, int32>& typed, std:
 		}
 	}
 	return true;
-}
-
-// The log's names: those typed (with their scores), and those saved.
-void
-ReadLog(const std::string& path, std::map<std::string, int32>* typed,
-	std::map<std::string, int32>* saved)
-{
-	std::ifstream in(path);
-	std::string kind;
-	int32 score;
-	std::string name;
-	while (in >> kind >> score >> name)
-		(kind == "T" ? *typed : *saved)[name] = score;
 }
 
 class FourRunsSoakTest : public testing::Test {
@@ -248,12 +305,11 @@ TEST_F(FourRunsSoakTest, NamesStayOnTheirScoresAndTheFileStaysWhole)
 		stop(run, !ended);
 		kills += ended ? 0 : 1;
 		ends += ended ? 1 : 0;
-		std::map<std::string, int32> typed;
-		std::map<std::string, int32> saved;
-		ReadLog(logPath, &typed, &saved);
+		// Three runs go on meanwhile.
+		Snapshot snapshot = TakeSnapshot(file, logPath);
 		std::string why;
-		if (std::filesystem::exists(file)) {
-			ASSERT_TRUE(IsWhole(file, typed, &why)) << "after restart " << restart << ": " << why;
+		if (snapshot.exists) {
+			ASSERT_TRUE(IsWhole(snapshot, &why)) << "after restart " << restart << ": " << why;
 		}
 		start(run);
 	}
@@ -261,18 +317,17 @@ TEST_F(FourRunsSoakTest, NamesStayOnTheirScoresAndTheFileStaysWhole)
 		stop(run, true);
 	close(log);
 
-	std::map<std::string, int32> typed;
-	std::map<std::string, int32> saved;
-	ReadLog(logPath, &typed, &saved);
+	Snapshot snapshot = TakeSnapshot(file, logPath);
 	std::string why;
-	ASSERT_TRUE(IsWhole(file, typed, &why)) << why;
+	ASSERT_TRUE(IsWhole(snapshot, &why)) << why;
+	const Names& names = snapshot.after;
 	TPreferences final("Pelmora_data");
 	int32 lowest = final.ScoreAt(9);
 	std::set<std::string> inTable;
 	for (int32 i = 0; i < 10; i++)
 		inTable.insert(final.NameAt(i));
 	int kept = 0;
-	for (const auto& [name, score] : saved) {
+	for (const auto& [name, score] : names.saved) {
 		if (inTable.count(name) != 0) {
 			kept++;
 			continue;
@@ -280,11 +335,18 @@ TEST_F(FourRunsSoakTest, NamesStayOnTheirScoresAndTheFileStaysWhole)
 		// Gone only under ten scores at least as high.
 		EXPECT_GE(lowest, score) << name << " (" << score << ") is missing";
 	}
+	// An entry leaves the table only under ten scores at least as high, and for good.
+	for (const auto& [name, score] : names.out) {
+		EXPECT_EQ(inTable.count(name), 0u) << name << " is in the table, typed for an entry that had left it";
+		EXPECT_GE(lowest, score) << name << " (" << score << ") left the table above its lowest score";
+	}
 	// The soak did what it is for.
-	EXPECT_GT(saved.size(), (size_t)restarts / 4);
+	EXPECT_GT(names.saved.size(), (size_t)restarts / 4);
+	EXPECT_GT(names.out.size(), 0u);
 	EXPECT_GT(kept, 0);
 	EXPECT_GT(kills, restarts / 4);
-	RecordProperty("names_saved", (int)saved.size());
+	RecordProperty("names_saved", (int)names.saved.size());
+	RecordProperty("names_out", (int)names.out.size());
 	RecordProperty("kills", kills);
 	RecordProperty("ends", ends);
 }

@@ -62,6 +62,9 @@ public:
 	void MoveByUser(BWindow* window, BRect frame);
 	void Expose(BWindow* window);
 	void Activate(BWindow* window, bool active = true);
+	// The window manager gives the window the focus and another program takes it, both before
+	// the program reads either.
+	void ActivateBriefly(BWindow* window);
 
 	// Game controllers, as the SDL backend reports them: `device` tells them apart, `button` is a
 	// controller_button (the left stick already turned into the d-pad's left or right).

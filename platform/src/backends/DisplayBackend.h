@@ -83,6 +83,8 @@ public:
 	virtual ~HeadlessControls() {}
 	// Input as the devices would deliver it.
 	virtual void Inject(const RawEvent& event) = 0;
+	// Events that reach the program together, as a batch read late.
+	virtual void InjectAll(const std::vector<RawEvent>& events) = 0;
 	// What GetKeyRepeat reports; a rate of 0 reports nothing.
 	virtual void SetKeyRepeat(bigtime_t delay, int32 rate) = 0;
 	// The window that has the input focus, as a desktop would give it (0: none of ours).
@@ -129,6 +131,9 @@ public:
 	// Makes the window the active one: restored if minimised, raised, given the input focus.
 	// With or without a window manager; the ACTIVATED event follows as for any focus change.
 	virtual void ActivateWindow(int32 id) = 0;
+	// Whether the keyboard is on one of this program's windows now, by the display's own state
+	// rather than by the events seen; a backend that cannot tell says yes.
+	virtual bool HoldsFocus() { return true; }
 	// Whether the key (the "key" code of a KEY_DOWN it reported) is down now, by the keyboard's
 	// own state rather than by the events seen.
 	virtual bool IsKeyDown(int32 key) = 0;

@@ -168,6 +168,29 @@ TEST_F(WindowActivationTest, ActivatingABlockedWindowActivatesTheModalOne)
 }
 
 
+// The window manager hands the main window the focus as the modal one is minimised, and the
+// player turns to another program before the game has read that: the modal one stays where it
+// is, and the other program keeps the focus.
+TEST_F(WindowActivationTest, FocusTakenAgainBeforeItIsReadStaysWithTheOtherProgram)
+{
+	BWindow* main = Make("main");
+	BWindow* modal = Make("modal", B_MODAL_APP_WINDOW_FEEL);
+	ShowAll({main, modal});
+	fApp.Display()->Activate(modal, false);
+	ASSERT_TRUE(fApp.WaitForIdle());
+	fApp.Display()->ActivateBriefly(main);
+	ASSERT_TRUE(fApp.WaitForIdle());
+	EXPECT_EQ(nullptr, Focused());
+	EXPECT_FALSE(modal->IsActive());
+	// The task bar then brings the game back: the modal one takes the focus.
+	fApp.Display()->Activate(main);
+	ASSERT_TRUE(fApp.WaitForIdle());
+	EXPECT_EQ(modal, Focused());
+	Close(modal);
+	Close(main);
+}
+
+
 class KeyRecorder : public BView {
 public:
 	KeyRecorder() : BView(BRect(0, 0, 99, 99), "keys", B_FOLLOW_ALL, B_WILL_DRAW) {}

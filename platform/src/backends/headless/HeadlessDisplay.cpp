@@ -328,6 +328,17 @@ HeadlessDisplay::Activate(BWindow* window, bool active)
 
 
 void
+HeadlessDisplay::ActivateBriefly(BWindow* window)
+{
+	const int32 id = DisplayServer::Default().IdOf(window);
+	if (id != 0) {
+		DisplayServer::Default().InjectHeadless(std::vector<RawEvent>{
+			make_event(RawEvent::ACTIVATED, id), make_event(RawEvent::DEACTIVATED, id)});
+	}
+}
+
+
+void
 HeadlessDisplay::ControllerAdded(int32 device)
 {
 	inject_controller(RawEvent::CONTROLLER_ADDED, device);

@@ -190,7 +190,31 @@ HeadlessDisplayBackend::Wake()
 void
 HeadlessDisplayBackend::Inject(const RawEvent& event)
 {
+	InjectAll({event});
+}
+
+
+void
+HeadlessDisplayBackend::InjectAll(const std::vector<RawEvent>& events)
+{
 	std::lock_guard<std::mutex> lock(fLock);
+	for (const RawEvent& event : events)
+		_InjectLocked(event);
+	fChanged.notify_all();
+}
+
+
+bool
+HeadlessDisplayBackend::HoldsFocus()
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return fFocus != 0;
+}
+
+
+void
+HeadlessDisplayBackend::_InjectLocked(const RawEvent& event)
+{
 	fEvents.push_back(event);
 	// The keyboard's state, and the focus a window manager gave, as the test describes them.
 	if (event.type == RawEvent::KEY_DOWN)
@@ -201,7 +225,6 @@ HeadlessDisplayBackend::Inject(const RawEvent& event)
 		fFocus = event.window;
 	else if (event.type == RawEvent::DEACTIVATED && fFocus == event.window)
 		fFocus = 0;
-	fChanged.notify_all();
 }
 
 

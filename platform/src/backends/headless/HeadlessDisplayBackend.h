@@ -48,6 +48,8 @@ public:
 	virtual HeadlessControls* Headless() { return this; }
 
 	virtual void Inject(const RawEvent& event);
+	virtual void InjectAll(const std::vector<RawEvent>& events);
+	virtual bool HoldsFocus();
 	virtual void SetKeyRepeat(bigtime_t delay, int32 rate);
 	virtual int32 FocusedWindow();
 	virtual int32 TransientFor(int32 id);
@@ -58,6 +60,7 @@ public:
 
 private:
 	void _LoseFocus(int32 id);
+	void _InjectLocked(const RawEvent& event);
 	static RawEvent _Event(RawEvent::Type type, int32 window);
 
 	std::mutex fLock;

@@ -527,8 +527,14 @@ SdlDisplay::ActivateWindow(int32 id)
 	Window* window = _Find(id);
 	if (window == nullptr)
 		return;
-	if ((SDL_GetWindowFlags(window->native) & SDL_WINDOW_MINIMIZED) != 0)
+	if ((SDL_GetWindowFlags(window->native) & SDL_WINDOW_MINIMIZED) != 0) {
+		// The restore waits for the window manager to map the window again: the player may
+		// turn to another program meanwhile, which then keeps the focus.
+		const bool ours = HoldsFocus();
 		SDL_RestoreWindow(window->native);
+		if (ours && !HoldsFocus())
+			return;
+	}
 	// Raising asks a window manager for the focus too; without one, only the focus request
 	// gives it.
 	SDL_RaiseWindow(window->native);
@@ -554,6 +560,29 @@ SdlDisplay::_FocusX11Window(SDL_Window* native)
 		return;
 	XSetInputFocus(display, info.info.x11.window, RevertToNone, CurrentTime);
 	XFlush(display);
+}
+
+
+bool
+SdlDisplay::HoldsFocus()
+{
+	::Window focus = None;
+	bool asked = false;
+	for (auto& [id, window] : fWindows) {
+		SDL_SysWMinfo info;
+		SDL_VERSION(&info.version);
+		// Under Wayland the compositor gives the focus; a request cannot take it from another.
+		if (!SDL_GetWindowWMInfo(window->native, &info) || info.subsystem != SDL_SYSWM_X11)
+			return true;
+		if (!asked) {
+			int revert;
+			XGetInputFocus(info.info.x11.display, &focus, &revert);
+			asked = true;
+		}
+		if (info.info.x11.window == focus)
+			return true;
+	}
+	return false;
 }
 
 

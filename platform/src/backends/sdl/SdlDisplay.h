@@ -44,6 +44,7 @@ public:
 	void SetWindowTitle(int32 id, const char* title) override;
 	void RaiseWindow(int32 id) override;
 	void ActivateWindow(int32 id) override;
+	bool HoldsFocus() override;
 	bool IsKeyDown(int32 key) override;
 	void Present(int32 id, const uint32* pixels, int32 width, int32 height) override;
 

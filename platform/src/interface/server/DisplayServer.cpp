@@ -714,11 +714,16 @@ DisplayServer::HandleEvent(const RawEvent& event)
 		}
 	}
 	// Input to a blocked window, or the focus given to it (by a task bar, say), brings the modal
-	// one back with the focus, minimised or not.
-	if (blocked && (input || event.type == RawEvent::ACTIVATED))
-		_KeepModalInFront(true);
-	else if (event.type == RawEvent::ACTIVATED)
+	// one back with the focus, minimised or not. Not when the focus has gone on to another
+	// program since, as when the window manager handed it to the blocked window for a moment
+	// (the modal one minimised) and the player then turned elsewhere: even a raise would ask
+	// the window manager to take it back.
+	if (blocked && (input || event.type == RawEvent::ACTIVATED)) {
+		if (input || fBackend->HoldsFocus())
+			_KeepModalInFront(true);
+	} else if (event.type == RawEvent::ACTIVATED) {
 		_KeepModalInFront();
+	}
 }
 
 
@@ -841,11 +846,18 @@ DisplayServer::IsHeadless()
 bool
 DisplayServer::InjectHeadless(const RawEvent& event)
 {
+	return InjectHeadless(std::vector<RawEvent>{event});
+}
+
+
+bool
+DisplayServer::InjectHeadless(const std::vector<RawEvent>& events)
+{
 	std::lock_guard<std::mutex> lock(fBackendLock);
 	HeadlessControls* headless = _Headless();
 	if (headless == nullptr)
 		return false;
-	headless->Inject(event);
+	headless->InjectAll(events);
 	return true;
 }
 

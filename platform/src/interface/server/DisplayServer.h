@@ -90,6 +90,7 @@ public:
 	// For the headless display.
 	bool IsHeadless();
 	bool InjectHeadless(const RawEvent& event);
+	bool InjectHeadless(const std::vector<RawEvent>& events);
 	// The window whose id the headless backend gives (null: none, or not headless).
 	BWindow* HeadlessWindow(const std::function<int32(HeadlessControls*)>& ask);
 	int32 IdOf(const BWindow* window);
