@@ -429,6 +429,7 @@ DisplayServer::_Serve(const Request& request)
 	DisplayBackend* backend = fBackend.get();
 	int32 id = request.id;
 	bool native = std::find(fNative.begin(), fNative.end(), id) != fNative.end();
+	bool modal = false;	// the window that goes was a modal one, shown
 	switch (request.type) {
 		case Request::CREATE:
 			if (!native) {
@@ -445,12 +446,18 @@ DisplayServer::_Serve(const Request& request)
 			}
 			{
 				std::lock_guard<std::mutex> lock(fRegistryLock);
-				if (Entry* entry = _Find(id))
+				if (Entry* entry = _Find(id)) {
+					modal = entry->shown && _IsModal(*entry);
 					entry->shown = false;
+				}
 				fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
 			}
-			if (fFocused == id) {
-				fFocused = 0;
+			// A modal window that goes while the program has the keyboard hands it on, also
+			// when its own focus event has not been read yet: the window manager may give it
+			// to another program's window instead.
+			if (fFocused == id || (modal && fFocused != 0)) {
+				if (fFocused == id)
+					fFocused = 0;
 				_ActivateNext();
 			}
 			break;
@@ -466,6 +473,7 @@ DisplayServer::_Serve(const Request& request)
 				Entry* entry = _Find(id);
 				if (entry == nullptr || (show && entry->quitting))
 					break;
+				modal = !show && entry->shown && _IsModal(*entry);
 				entry->shown = show;
 				fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
 				if (show)
@@ -480,8 +488,9 @@ DisplayServer::_Serve(const Request& request)
 					backend->ActivateWindow(id);
 				else
 					backend->RaiseWindow(id);
-			} else if (fFocused == id) {
-				fFocused = 0;
+			} else if (fFocused == id || (modal && fFocused != 0)) {
+				if (fFocused == id)
+					fFocused = 0;
 				_ActivateNext();
 			}
 			_KeepModalInFront();
