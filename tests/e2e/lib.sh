@@ -551,6 +551,41 @@ e2e_hold_click() {	# e2e_hold_click <x> <y>
 	xdotool mousemove "$1" "$2" mousedown 1 sleep 0.1 mouseup 1 || e2e_fail "cannot click at $1,$2"
 }
 
+# The key window of the run in E2E_GAME_*, saved; with a row (0: "left", the fields 35 pixels
+# apart) and a key, that row bound to the key first.
+e2e_save_keys() {	# e2e_save_keys [row key]
+	local keys kx ky
+	e2e_focus "$E2E_GAME_WINDOW"
+	e2e_key ctrl+c
+	keys=$(e2e_window "Configure Keys...") || exit 1
+	read -r kx ky <<<"$(e2e_origin "$keys")"
+	if [ $# -gt 1 ]; then
+		e2e_hold_click "$((kx + 105))" "$((ky + 47 + 35 * $1))"
+		e2e_key "$2"
+	fi
+	e2e_hold_click "$((kx + 145))" "$((ky + 265))"
+	e2e_wait_gone "$keys"
+}
+
+# Two runs on one settings file: run A starts, run B starts beside it, binds left to A, saves and
+# quits; then E2E_GAME_* are A's again, its key window still showing J for left.
+e2e_two_runs_b_binds_left() {	# e2e_two_runs_b_binds_left <settings file>
+	local a_pid a_window deadline
+	e2e_game_start
+	a_pid=$E2E_GAME_PID
+	a_window=$E2E_GAME_WINDOW
+	e2e_game_start_another
+	e2e_save_keys 0 a
+	deadline=$((SECONDS + E2E_TIMEOUT))
+	until [ "$(e2e_prefs get "$1" left 2>/dev/null)" = 65 ]; do
+		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "B did not save left = A: $(e2e_prefs dump "$1")"
+		sleep 0.1
+	done
+	e2e_game_quit
+	E2E_GAME_PID=$a_pid
+	E2E_GAME_WINDOW=$a_window
+}
+
 e2e_game_quit() {	# Ctrl+Q to the main window; the game ends with status 0 and says nothing
 	e2e_focus "$E2E_GAME_WINDOW"
 	e2e_key ctrl+q
