@@ -11,6 +11,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -84,6 +85,22 @@ protected:
 			ASSERT_TRUE((*lock)->Held());
 			// Not waited for long: it stays taken.
 			Prefs()->SetLockPatience(std::chrono::milliseconds(20));
+		}
+	}
+
+	// Runs `check` once for each way a save can fail, each in a fresh application whose saves
+	// fail that way, and cleans up after it.
+	void ForEachUnsaveable(const std::function<void(const UnsaveableCase&)>& check)
+	{
+		for (const UnsaveableCase& c : kUnsaveable) {
+			SCOPED_TRACE(c.what);
+			TearDown();
+			SetUp();
+			std::unique_ptr<FolderLock> lock;
+			MakeUnsaveable(c.how, &lock);
+			check(c);
+			lock.reset();
+			std::filesystem::remove_all(fSettings.Path());
 		}
 	}
 
@@ -374,12 +391,7 @@ TEST_F(SavingTest, AFailedSaveDuringPlayWaitsForTheNameOfTheGamesScore)
 // application, and showing it would need the display that is gone.
 TEST_F(SavingTest, ALostDisplayTellsAFailedSaveWithoutTheDisplay)
 {
-	for (const UnsaveableCase& c : kUnsaveable) {
-		SCOPED_TRACE(c.what);
-		TearDown();
-		SetUp();
-		std::unique_ptr<FolderLock> lock;
-		MakeUnsaveable(c.how, &lock);
+	ForEachUnsaveable([&](const UnsaveableCase& c) {
 		testing::internal::CaptureStderr();
 		App()->DisplayLost();
 		std::string told = testing::internal::GetCapturedStderr();
@@ -389,21 +401,14 @@ TEST_F(SavingTest, ALostDisplayTellsAFailedSaveWithoutTheDisplay)
 		Post(App(), new BMessage(B_PULSE));
 		ASSERT_TRUE(Idle());
 		EXPECT_EQ(CountAlerts(), 0);
-		lock.reset();
-		std::filesystem::remove_all(fSettings.Path());
-	}
+	});
 }
 
 // The end of the run with a last save that fails: the line on stderr, the alert while the
 // display is there, and the run ends once it is dismissed, its status saying it failed.
 TEST_F(SavingTest, AFailedLastSaveShowsItsAlertAndEndsTheRunOnceDismissed)
 {
-	for (const UnsaveableCase& c : kUnsaveable) {
-		SCOPED_TRACE(c.what);
-		TearDown();
-		SetUp();
-		std::unique_ptr<FolderLock> lock;
-		MakeUnsaveable(c.how, &lock);
+	ForEachUnsaveable([&](const UnsaveableCase& c) {
 		testing::internal::CaptureStderr();
 		App()->PostMessage(B_QUIT_REQUESTED);
 		BWindow* alert = ShownWindow("Pelmora");
@@ -420,9 +425,7 @@ TEST_F(SavingTest, AFailedLastSaveShowsItsAlertAndEndsTheRunOnceDismissed)
 		Display()->KeyDown(alert, "\n", 0, 0x47);
 		ASSERT_TRUE(wait_until(Display(), [&]() { return Watched()->agreed.load(); }));
 		EXPECT_FALSE(App()->CloseSettings());
-		lock.reset();
-		std::filesystem::remove_all(fSettings.Path());
-	}
+	});
 }
 
 }	// namespace

@@ -8,6 +8,20 @@
 source "$(dirname "$0")/lib.sh"
 e2e_game_init "$@"
 
+# Kills the X server (the first process started) and waits for the game to end, at most
+# <seconds>.
+kill_display() {	# kill_display <seconds>
+	kill -KILL "${E2E_PIDS[0]}"
+	wait "${E2E_PIDS[0]}" 2>/dev/null
+	local deadline=$((SECONDS + $1))
+	while kill -0 "$E2E_GAME_PID" 2>/dev/null \
+		&& [ "$(cut -d' ' -f3 "/proc/$E2E_GAME_PID/stat" 2>/dev/null)" != Z ]; do
+		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "the game still runs $1 s after the display went"
+		sleep 0.1
+	done
+	e2e_wait_exit "$E2E_GAME_PID"
+}
+
 lose_display() {	# lose_display <settings file>
 	local file=$1 deadline
 	e2e_game_start
@@ -21,16 +35,7 @@ lose_display() {	# lose_display <settings file>
 	done
 	e2e_wait_gone "$E2E_NAMES"
 	rm "$file"
-	# The server is the first process started.
-	kill -KILL "${E2E_PIDS[0]}"
-	wait "${E2E_PIDS[0]}" 2>/dev/null
-	deadline=$((SECONDS + 5))
-	while kill -0 "$E2E_GAME_PID" 2>/dev/null \
-		&& [ "$(cut -d' ' -f3 "/proc/$E2E_GAME_PID/stat" 2>/dev/null)" != Z ]; do
-		[ "$SECONDS" -lt "$deadline" ] || e2e_fail "the game still runs 5 s after the display went"
-		sleep 0.1
-	done
-	e2e_wait_exit "$E2E_GAME_PID"
+	kill_display 5
 	[ "$E2E_STATUS" -ne 0 ] || e2e_fail "the game ended with status 0"
 	e2e_stderr_says 'lost the connection to the display' "the display was lost"
 	e2e_prefs check "$file" || e2e_fail "the settings file is not good after the loss"
@@ -66,16 +71,8 @@ while flock -n "$XDG_CONFIG_HOME" true; do
 	sleep 0.02
 done
 lost_at=$(date +%s%N)
-kill -KILL "${E2E_PIDS[0]}"
-wait "${E2E_PIDS[0]}" 2>/dev/null
 # The save waits for the lock for 3 s before it gives up.
-deadline=$((SECONDS + 10))
-while kill -0 "$E2E_GAME_PID" 2>/dev/null \
-	&& [ "$(cut -d' ' -f3 "/proc/$E2E_GAME_PID/stat" 2>/dev/null)" != Z ]; do
-	[ "$SECONDS" -lt "$deadline" ] || e2e_fail "the game still runs 10 s after the display went"
-	sleep 0.1
-done
-e2e_wait_exit "$E2E_GAME_PID"
+kill_display 10
 echo "  the game ended $((($(date +%s%N) - lost_at) / 1000000)) ms after the display went"
 [ "$E2E_STATUS" -eq 1 ] || e2e_fail "the game ended with status $E2E_STATUS, not 1"
 told=$(cat "$E2E_DIR"/stderr.*)
