@@ -75,6 +75,9 @@ public:
 	void PressController(int32 device, int32 button);
 	// The desktop's key repeat the display reports (none: the defaults).
 	void SetKeyRepeat(bigtime_t delay, int32 rate);
+	// While held, the focus the program asks for moves at once, but the program hears of it (and
+	// of the focus a closing window gives up) only when let go, as a slow window manager tells it.
+	void HoldFocusEvents(bool hold);
 
 	// Called on a window's thread each time it has published a frame (null: none). Lets a test
 	// look at every frame, even those a single message shows one after another.

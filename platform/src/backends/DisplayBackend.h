@@ -87,6 +87,9 @@ public:
 	virtual void InjectAll(const std::vector<RawEvent>& events) = 0;
 	// What GetKeyRepeat reports; a rate of 0 reports nothing.
 	virtual void SetKeyRepeat(bigtime_t delay, int32 rate) = 0;
+	// While held, the focus moves at once but the program hears of it only when let go, as from
+	// a window manager that is slow to answer.
+	virtual void HoldFocusEvents(bool hold) = 0;
 	// The window that has the input focus, as a desktop would give it (0: none of ours).
 	virtual int32 FocusedWindow() = 0;
 	// The window the given one is a dialog of (0: none, or no such window).

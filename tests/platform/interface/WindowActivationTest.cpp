@@ -191,6 +191,65 @@ TEST_F(WindowActivationTest, FocusTakenAgainBeforeItIsReadStaysWithTheOtherProgr
 }
 
 
+// The pointer passes over the main window while the modal one is minimised and another program
+// has the focus, as when windows restack under a still pointer: the other program keeps the
+// focus. A click there brings the modal one back.
+TEST_F(WindowActivationTest, APointerPassingOverABlockedWindowTakesNoFocus)
+{
+	BWindow* main = Make("main");
+	BWindow* modal = Make("modal", B_MODAL_APP_WINDOW_FEEL);
+	ShowAll({main, modal});
+	fApp.Display()->Activate(modal, false);
+	ASSERT_TRUE(fApp.WaitForIdle());
+	ASSERT_EQ(nullptr, Focused());
+	fApp.Display()->MouseMove(main, BPoint(10, 10));
+	fApp.Display()->MouseMove(main, BPoint(20, 15));
+	ASSERT_TRUE(fApp.WaitForIdle());
+	EXPECT_EQ(nullptr, Focused());
+	EXPECT_FALSE(modal->IsActive());
+	fApp.Display()->Click(main, BPoint(20, 15));
+	ASSERT_TRUE(fApp.WaitForIdle());
+	EXPECT_EQ(modal, Focused());
+	Close(modal);
+	Close(main);
+}
+
+
+// The modal window goes before the program has heard that it took the focus, as when a name is
+// typed at once into a new name window under a window manager slow to tell: the focus comes
+// back to the main window rather than going with the modal one.
+TEST_F(WindowActivationTest, AModalWindowGoneBeforeItsFocusIsHeardHandsTheFocusBack)
+{
+	for (bool hide : {false, true}) {
+		SCOPED_TRACE(hide ? "hidden" : "closed");
+		BWindow* main = Make("main");
+		BWindow* modal = Make("modal", B_MODAL_APP_WINDOW_FEEL);
+		ShowAll({main});
+		fApp.Display()->Activate(main);
+		ASSERT_TRUE(fApp.WaitForIdle());
+		fApp.Display()->HoldFocusEvents(true);
+		ShowAll({modal});
+		ASSERT_EQ(modal, Focused());
+		if (hide) {
+			modal->Lock();
+			modal->Hide();
+			modal->Unlock();
+			ASSERT_TRUE(fApp.WaitForIdle());
+		} else {
+			Close(modal);
+		}
+		fApp.Display()->HoldFocusEvents(false);
+		ASSERT_TRUE(fApp.WaitForIdle());
+		EXPECT_EQ(main, Focused());
+		EXPECT_TRUE(wait_until(fApp.Display(), [&] { return main->IsActive(); }));
+		if (hide)
+			Close(modal);
+		Close(main);
+		ASSERT_EQ(nullptr, Focused());
+	}
+}
+
+
 class KeyRecorder : public BView {
 public:
 	KeyRecorder() : BView(BRect(0, 0, 99, 99), "keys", B_FOLLOW_ALL, B_WILL_DRAW) {}

@@ -382,6 +382,13 @@ HeadlessDisplay::SetKeyRepeat(bigtime_t delay, int32 rate)
 
 
 void
+HeadlessDisplay::HoldFocusEvents(bool hold)
+{
+	DisplayServer::Default().HoldHeadlessFocusEvents(hold);
+}
+
+
+void
 HeadlessDisplay::SetPublishHook(std::function<void(BWindow* window)> hook)
 {
 	DisplayServer::Default().SetPublishHook(std::move(hook));

@@ -23,6 +23,7 @@ HeadlessDisplayBackend::Close()
 	std::lock_guard<std::mutex> lock(fLock);
 	fWindows.clear();
 	fEvents.clear();
+	fHeldFocusEvents.clear();
 	fFocus = 0;
 	fKeysDown.clear();
 }
@@ -105,10 +106,9 @@ HeadlessDisplayBackend::ActivateWindow(int32 id)
 		return;
 	// As a display server does: the old focus hears of the change first.
 	if (fFocus != 0)
-		fEvents.push_back(_Event(RawEvent::DEACTIVATED, fFocus));
+		_PostFocusEvent(RawEvent::DEACTIVATED, fFocus);
 	fFocus = id;
-	fEvents.push_back(_Event(RawEvent::ACTIVATED, id));
-	fChanged.notify_all();
+	_PostFocusEvent(RawEvent::ACTIVATED, id);
 }
 
 
@@ -135,7 +135,28 @@ HeadlessDisplayBackend::_LoseFocus(int32 id)
 	if (fFocus != id)
 		return;
 	fFocus = 0;
-	fEvents.push_back(_Event(RawEvent::DEACTIVATED, id));
+	_PostFocusEvent(RawEvent::DEACTIVATED, id);
+}
+
+
+// With the lock held.
+void
+HeadlessDisplayBackend::_PostFocusEvent(RawEvent::Type type, int32 id)
+{
+	(fHoldFocusEvents ? fHeldFocusEvents : fEvents).push_back(_Event(type, id));
+	fChanged.notify_all();
+}
+
+
+void
+HeadlessDisplayBackend::HoldFocusEvents(bool hold)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fHoldFocusEvents = hold;
+	if (hold)
+		return;
+	fEvents.insert(fEvents.end(), fHeldFocusEvents.begin(), fHeldFocusEvents.end());
+	fHeldFocusEvents.clear();
 	fChanged.notify_all();
 }
 

@@ -51,6 +51,7 @@ public:
 	virtual void InjectAll(const std::vector<RawEvent>& events);
 	virtual bool HoldsFocus();
 	virtual void SetKeyRepeat(bigtime_t delay, int32 rate);
+	virtual void HoldFocusEvents(bool hold);
 	virtual int32 FocusedWindow();
 	virtual int32 TransientFor(int32 id);
 
@@ -60,12 +61,15 @@ public:
 
 private:
 	void _LoseFocus(int32 id);
+	void _PostFocusEvent(RawEvent::Type type, int32 id);
 	void _InjectLocked(const RawEvent& event);
 	static RawEvent _Event(RawEvent::Type type, int32 window);
 
 	std::mutex fLock;
 	std::condition_variable fChanged;
 	std::deque<RawEvent> fEvents;
+	bool fHoldFocusEvents = false;
+	std::deque<RawEvent> fHeldFocusEvents;
 	bool fWoken = false;
 	bool fDelivering = false;
 	std::map<int32, NativeWindow> fWindows;

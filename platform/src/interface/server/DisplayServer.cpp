@@ -296,6 +296,7 @@ DisplayServer::Open()
 		fOpen = true;
 	}
 	fNative.clear();
+	fShownModal.clear();
 	// Windows made before the display opened get their native windows now.
 	_ServeRequests();
 	return true;
@@ -381,6 +382,7 @@ DisplayServer::Close()
 		backend->Close();
 	backend.reset();
 	fNative.clear();
+	fShownModal.clear();
 	fTranslator.ForgetControllers();
 	{
 		std::lock_guard<std::mutex> lock(fRegistryLock);
@@ -429,7 +431,15 @@ DisplayServer::_Serve(const Request& request)
 	DisplayBackend* backend = fBackend.get();
 	int32 id = request.id;
 	bool native = std::find(fNative.begin(), fNative.end(), id) != fNative.end();
-	bool modal = false;	// the window that goes was a modal one, shown
+	// Whether the window that goes is a modal one, shown: kept here, as its registry entry may
+	// be gone before its destruction is served.
+	auto modalGoes = [this, id]() {
+		auto found = std::find(fShownModal.begin(), fShownModal.end(), id);
+		if (found == fShownModal.end())
+			return false;
+		fShownModal.erase(found);
+		return true;
+	};
 	switch (request.type) {
 		case Request::CREATE:
 			if (!native) {
@@ -446,16 +456,14 @@ DisplayServer::_Serve(const Request& request)
 			}
 			{
 				std::lock_guard<std::mutex> lock(fRegistryLock);
-				if (Entry* entry = _Find(id)) {
-					modal = entry->shown && _IsModal(*entry);
+				if (Entry* entry = _Find(id))
 					entry->shown = false;
-				}
 				fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
 			}
 			// A modal window that goes while the program has the keyboard hands it on, also
 			// when its own focus event has not been read yet: the window manager may give it
 			// to another program's window instead.
-			if (fFocused == id || (modal && fFocused != 0)) {
+			if (modalGoes() ? fFocused != 0 : fFocused == id) {
 				if (fFocused == id)
 					fFocused = 0;
 				_ActivateNext();
@@ -468,12 +476,13 @@ DisplayServer::_Serve(const Request& request)
 			if (!native)
 				break;
 			bool show = request.type == Request::SHOW;
+			bool modal = false;
 			{
 				std::lock_guard<std::mutex> lock(fRegistryLock);
 				Entry* entry = _Find(id);
 				if (entry == nullptr || (show && entry->quitting))
 					break;
-				modal = !show && entry->shown && _IsModal(*entry);
+				modal = _IsModal(*entry);
 				entry->shown = show;
 				fOrder.erase(std::remove(fOrder.begin(), fOrder.end(), id), fOrder.end());
 				if (show)
@@ -481,6 +490,10 @@ DisplayServer::_Serve(const Request& request)
 			}
 			backend->ShowWindow(id, show);
 			if (show) {
+				const bool listed
+					= std::find(fShownModal.begin(), fShownModal.end(), id) != fShownModal.end();
+				if (modal && !listed)
+					fShownModal.push_back(id);
 				_PresentNow(id);
 				// A window shown while the program has the focus takes it, as on the desktop
 				// the program comes from; and the first window shown, when nothing else would.
@@ -488,7 +501,7 @@ DisplayServer::_Serve(const Request& request)
 					backend->ActivateWindow(id);
 				else
 					backend->RaiseWindow(id);
-			} else if (fFocused == id || (modal && fFocused != 0)) {
+			} else if (modalGoes() ? fFocused != 0 : fFocused == id) {
 				if (fFocused == id)
 					fFocused = 0;
 				_ActivateNext();
@@ -726,9 +739,11 @@ DisplayServer::HandleEvent(const RawEvent& event)
 	// one back with the focus, minimised or not. Not when the focus has gone on to another
 	// program since, as when the window manager handed it to the blocked window for a moment
 	// (the modal one minimised) and the player then turned elsewhere: even a raise would ask
-	// the window manager to take it back.
-	if (blocked && (input || event.type == RawEvent::ACTIVATED)) {
-		if (input || fBackend->HoldsFocus())
+	// the window manager to take it back. Nor for a pointer that only passes over the blocked
+	// window: windows that restack under a still pointer report it moving too.
+	const bool summons = input && event.type != RawEvent::MOUSE_MOVED;
+	if (blocked && (summons || event.type == RawEvent::ACTIVATED)) {
+		if (summons || fBackend->HoldsFocus())
 			_KeepModalInFront(true);
 	} else if (event.type == RawEvent::ACTIVATED) {
 		_KeepModalInFront();
@@ -783,6 +798,15 @@ DisplayServer::SetHeadlessKeyRepeat(bigtime_t delay, int32 rate)
 	std::lock_guard<std::mutex> lock(fBackendLock);
 	if (HeadlessControls* headless = _Headless())
 		headless->SetKeyRepeat(delay, rate);
+}
+
+
+void
+DisplayServer::HoldHeadlessFocusEvents(bool hold)
+{
+	std::lock_guard<std::mutex> lock(fBackendLock);
+	if (HeadlessControls* headless = _Headless())
+		headless->HoldFocusEvents(hold);
 }
 
 

@@ -99,6 +99,7 @@ public:
 	std::vector<BWindow*> ShownWindows();
 	uint32 CurrentModifiers() const { return fTranslator.Modifiers(); }
 	void SetHeadlessKeyRepeat(bigtime_t delay, int32 rate);
+	void HoldHeadlessFocusEvents(bool hold);
 
 	// Any thread: the desktop's key repeat, or false when the display does not tell.
 	bool KeyRepeat(bigtime_t* delay, int32* rate);
@@ -163,6 +164,7 @@ private:
 	std::condition_variable fNoBackendWake;
 	bool fNoBackendWoken = false;
 	std::vector<int32> fNative;	// windows the backend has made (application thread)
+	std::vector<int32> fShownModal;	// of those, the modal ones shown (application thread)
 	// The window of ours that has the input focus, and whether one ever had (application thread).
 	int32 fFocused = 0;
 	bool fEverFocused = false;
