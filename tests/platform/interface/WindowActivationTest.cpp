@@ -37,6 +37,17 @@ protected:
 		}
 	}
 
+	// A main window and a modal one shown, then the modal one minimised and the focus gone to
+	// another program. False when the program does not come to rest.
+	bool ShowModalThenTurnAway(BWindow** main, BWindow** modal)
+	{
+		*main = Make("main");
+		*modal = Make("modal", B_MODAL_APP_WINDOW_FEEL);
+		ShowAll({*main, *modal});
+		fApp.Display()->Activate(*modal, false);
+		return fApp.WaitForIdle();
+	}
+
 	void Close(BWindow* window)
 	{
 		window->PostMessage(B_QUIT_REQUESTED);
@@ -153,11 +164,9 @@ TEST_F(WindowActivationTest, InputToABlockedWindowActivatesTheModalOne)
 // at once, before any input.
 TEST_F(WindowActivationTest, ActivatingABlockedWindowActivatesTheModalOne)
 {
-	BWindow* main = Make("main");
-	BWindow* modal = Make("modal", B_MODAL_APP_WINDOW_FEEL);
-	ShowAll({main, modal});
-	fApp.Display()->Activate(modal, false);
-	ASSERT_TRUE(fApp.WaitForIdle());
+	BWindow* main = nullptr;
+	BWindow* modal = nullptr;
+	ASSERT_TRUE(ShowModalThenTurnAway(&main, &modal));
 	ASSERT_EQ(nullptr, Focused());
 	fApp.Display()->Activate(main);
 	ASSERT_TRUE(fApp.WaitForIdle());
@@ -173,11 +182,9 @@ TEST_F(WindowActivationTest, ActivatingABlockedWindowActivatesTheModalOne)
 // is, and the other program keeps the focus.
 TEST_F(WindowActivationTest, FocusTakenAgainBeforeItIsReadStaysWithTheOtherProgram)
 {
-	BWindow* main = Make("main");
-	BWindow* modal = Make("modal", B_MODAL_APP_WINDOW_FEEL);
-	ShowAll({main, modal});
-	fApp.Display()->Activate(modal, false);
-	ASSERT_TRUE(fApp.WaitForIdle());
+	BWindow* main = nullptr;
+	BWindow* modal = nullptr;
+	ASSERT_TRUE(ShowModalThenTurnAway(&main, &modal));
 	fApp.Display()->ActivateBriefly(main);
 	ASSERT_TRUE(fApp.WaitForIdle());
 	EXPECT_EQ(nullptr, Focused());
@@ -196,11 +203,9 @@ TEST_F(WindowActivationTest, FocusTakenAgainBeforeItIsReadStaysWithTheOtherProgr
 // focus. A click there brings the modal one back.
 TEST_F(WindowActivationTest, APointerPassingOverABlockedWindowTakesNoFocus)
 {
-	BWindow* main = Make("main");
-	BWindow* modal = Make("modal", B_MODAL_APP_WINDOW_FEEL);
-	ShowAll({main, modal});
-	fApp.Display()->Activate(modal, false);
-	ASSERT_TRUE(fApp.WaitForIdle());
+	BWindow* main = nullptr;
+	BWindow* modal = nullptr;
+	ASSERT_TRUE(ShowModalThenTurnAway(&main, &modal));
 	ASSERT_EQ(nullptr, Focused());
 	fApp.Display()->MouseMove(main, BPoint(10, 10));
 	fApp.Display()->MouseMove(main, BPoint(20, 15));
