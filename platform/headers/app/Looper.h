@@ -124,6 +124,9 @@ private:
 	// application's constructor sets it; it changes only before the loop starts.
 	std::atomic<thread_id> fThreadID;
 	bool fRunCalled;
+	// Set before Run() starts the loop's own thread, which may read it (in Quit()) before the
+	// thread object is assigned.
+	bool fOwnThread;
 	bool fQuitPending;
 	bool fDeleteOnQuit;
 	bool fDying;		// under fLock: being deleted, Lock must fail

@@ -41,6 +41,7 @@ BLooper::BLooper(const char* name, int32 priority, int32 portCapacity)
 	fCurrentMessage(nullptr),
 	fThreadID(-1),
 	fRunCalled(false),
+	fOwnThread(false),
 	fQuitPending(false),
 	fDeleteOnQuit(false),
 	fDying(false),
@@ -448,9 +449,11 @@ BLooper::Run()
 		std::lock_guard<std::mutex> lock(r.lock);
 		r.threads[id] = this;
 	}
+	fOwnThread = true;
 	try {
 		fThread = std::thread(_ThreadEntry, this, id);
 	} catch (...) {
+		fOwnThread = false;
 		fRunCalled = false;
 		return B_NO_MORE_THREADS;
 	}
@@ -475,7 +478,7 @@ BLooper::SetLoopThread(thread_id thread)
 void
 BLooper::Quit()
 {
-	if (fThread.joinable() && fThreadID == find_thread(nullptr)) {
+	if (fOwnThread && fThreadID == find_thread(nullptr)) {
 		// On our own thread: the loop deletes us once this message's dispatch has returned.
 		fDeleteOnQuit = true;
 		SetQuitPending();
